@@ -1,0 +1,58 @@
+# The two commands a fresh Debian machine needs: `make run` and `make test`.
+# Both install what is missing first.
+
+JOBS     ?= $(shell nproc)
+BUILD    ?= build
+CMAKE    := cmake
+ifeq ($(CI),true)
+WERROR   := ON
+else
+WERROR   ?= OFF
+endif
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test test-asan bench fuzz screenshot package clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/build.ninja: | deps
+	$(CMAKE) -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAMIK_WERROR=$(WERROR)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	$(CMAKE) --build $(BUILD) -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/pramik ]; then $(BUILD)/pramik; \
+	else echo "Built. The window comes with a later change; for now only the libraries and tests exist."; fi
+
+test: build test-asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers.
+test-asan: deps
+	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRAMIK_BUILD_GUI=OFF \
+	  -DPRAMIK_WERROR=$(WERROR) \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+	$(CMAKE) --build build-asan -j $(JOBS)
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \
+	  -DPRAMIK_BUILD_BENCH=ON -DPRAMIK_WERROR=$(WERROR)
+	$(CMAKE) --build build-bench -j $(JOBS)
+	$(CMAKE) --build build-bench --target run-benchmarks
+
+fuzz: deps
+	$(CMAKE) -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_COMPILER=clang++ -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_BUILD_FUZZ=ON \
+	  -DPRAMIK_WERROR=$(WERROR)
+	$(CMAKE) --build build-fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE) --build build-fuzz --target run-fuzzers
+
+clean:
+	rm -rf $(BUILD) build-asan build-bench build-fuzz

@@ -1,0 +1,26 @@
+#include "graph/canvas.h"
+
+namespace pramik {
+
+void Canvas::LineTo(Point to) {
+  PaintLine(settings_.position, to);
+  settings_.position = to;
+}
+
+void Canvas::TextOut(Point at, std::string_view text) {
+  const std::int64_t width = PaintText(at, text);
+  // Far outside any bitmap the end position saturates rather than wraps.
+  const std::int64_t limit = INT64_MAX - (width > 0 ? width : 0);
+  settings_.position = Point{at.x > limit ? INT64_MAX : at.x + width, at.y};
+}
+
+void Canvas::FillRect(const PixelRect& rect) {
+  PaintFill(rect);
+}
+
+void Canvas::SetBrushColor(Color color) {
+  settings_.brushColor = color;
+  BrushChanged();
+}
+
+}  // namespace pramik

@@ -1,0 +1,96 @@
+// The canvas the drawing paints on, and the picture that owns it.
+//
+// The canvas keeps a persistent drawing state (pen width, font size and colour, brush colour,
+// current position) that lives from one drawing to the next and is never reset as a whole. Its
+// implementations (the bitmap, the vector picture, the tests' recording canvas) only decide how
+// the painting operations look; the state is kept here, once, for all of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pramik {
+
+// Pixel coordinates: origin top-left, y downward. 64 bits, so that coordinates far outside any
+// bitmap are kept as they are and clipped, never wrapped into false pixels.
+struct Point {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// right and bottom are excluded.
+struct PixelRect {
+  std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+struct Color {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color kBlack{0, 0, 0};
+inline constexpr Color kWhite{255, 255, 255};
+inline constexpr Color kRed{255, 0, 0};
+// The system's window-text colour: the font colour a new canvas starts with.
+inline constexpr Color kWindowText = kBlack;
+
+struct CanvasSettings {
+  int penWidth = 1;
+  int fontSizePoints = 8;
+  Color fontColor = kWindowText;
+  Color brushColor = kWhite;
+  Point position;
+};
+
+// Font sizes in points become character heights in pixels at 96 pixels per inch.
+constexpr int FontPixelHeight(int points) {
+  return (points * 96 + 36) / 72;
+}
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  const CanvasSettings& settings() const { return settings_; }
+
+  void MoveTo(Point to) { settings_.position = to; }
+  // With a one-pixel pen the end point is not painted and a zero-length line paints nothing; a
+  // wider pen paints a stroke of its width centred on the line, with round ends.
+  void LineTo(Point to);
+  // The text cell is filled with the brush colour, then the glyphs drawn in the font colour.
+  void TextOut(Point at, std::string_view text);
+  void FillRect(const PixelRect& rect);
+
+  void SetPenWidth(int width) { settings_.penWidth = width; }
+  void SetFontSize(int points) { settings_.fontSizePoints = points; }
+  void SetFontColor(Color color) { settings_.fontColor = color; }
+  void SetBrushColor(Color color);
+
+ protected:
+  // The painting itself; settings() holds the state to paint with. PaintText returns the width
+  // of the text cell, so the current position can move to the end of the text.
+  virtual void PaintLine(Point from, Point to) = 0;
+  virtual std::int64_t PaintText(Point at, std::string_view text) = 0;
+  virtual void PaintFill(const PixelRect& rect) = 0;
+  // Setting the brush is what first touches the bitmap of the erase command.
+  virtual void BrushChanged() {}
+
+ private:
+  CanvasSettings settings_;
+};
+
+// The picture control, as the drawing sees it: visible or hidden, its current size, its canvas.
+class Picture {
+ public:
+  virtual ~Picture() = default;
+  virtual bool IsVisible() const = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  virtual Canvas& GetCanvas() = 0;
+};
+
+}  // namespace pramik
