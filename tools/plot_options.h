@@ -1,0 +1,62 @@
+// The command line of pramik-plot, read into plain values: which lines to draw on which axes,
+// how large the picture is, and where it goes. Reading the command line needs no Qt and never
+// looks at the numbers themselves: the texts go to the validation exactly as typed, as the
+// window's entry fields would hand them over.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace pramik {
+
+// The exit codes of pramik-plot (64 and 73 are the BSD sysexits codes for these cases).
+inline constexpr int kExitValidationFailure = 1;
+inline constexpr int kExitFault = 2;
+inline constexpr int kExitUsage = 64;
+inline constexpr int kExitCannotWrite = 73;
+
+// A side of the picture above this, or a picture of more pixels than this, is refused: the
+// bitmap alone takes four bytes a pixel, and no worksheet needs more.
+inline constexpr int kMaxPictureSide = 8192;
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
+
+enum class PictureFormat { png, svg };
+
+// The a and b of one line, as typed.
+struct LineTexts {
+  std::string a;
+  std::string b;
+  friend bool operator==(const LineTexts&, const LineTexts&) = default;
+};
+
+struct PlotOptions {
+  std::vector<LineTexts> lines{{"-2", "3"}};  // in drawing order
+  std::string Xmin = "-5", Xmax = "5";
+  std::string Ymin = "-10", Ymax = "10";
+  int width = 649;  // the main window's picture, as laid out
+  int height = 441;
+  std::string outputPath;
+  PictureFormat format = PictureFormat::png;
+  friend bool operator==(const PlotOptions&, const PlotOptions&) = default;
+};
+
+enum class InformationRequest { help, version };
+
+// What is wrong with the command line, in one line, without the program's name.
+struct UsageError {
+  std::string message;
+  friend bool operator==(const UsageError&, const UsageError&) = default;
+};
+
+using CommandLine = std::variant<PlotOptions, InformationRequest, UsageError>;
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// "usage: pramik-plot ..." without a line end.
+std::string UsageLine();
+// The full --help text, ending with a line end.
+std::string HelpText();
+
+}  // namespace pramik
