@@ -1,0 +1,225 @@
+#include "graph/draw.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "graph/real.h"
+
+namespace pramik {
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+
+// Coordinates are kept in 64 bits and clipped by the canvas. A sum that leaves the 64-bit range
+// lies far outside any bitmap either way, so saturating it paints exactly the same pixels as the
+// exact value would, and never wraps around into a false pixel.
+std::int64_t Saturated(Int128 value) {
+  if (value < kInt64Min) return kInt64Min;
+  if (value > kInt64Max) return kInt64Max;
+  return static_cast<std::int64_t>(value);
+}
+
+std::int64_t Plus(std::int64_t left, std::int64_t right) {
+  return Saturated(Int128{left} + right);
+}
+
+std::int64_t Minus(std::int64_t left, std::int64_t right) {
+  return Saturated(Int128{left} - right);
+}
+
+// The picture's geometry, read from its size at the start of every drawing.
+struct Geometry {
+  std::int64_t width, height;  // W, H
+  std::int64_t xr, yr, cx, cy;
+
+  Geometry(std::int64_t w, std::int64_t h)
+      : width(w), height(h), xr(w - 1), yr(h + 1), cx((xr + 1) / 2), cy((yr + 1) / 2) {}
+};
+
+void DrawLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
+  canvas.TextOut({5, g.cy + 5}, request.XminText);
+  canvas.TextOut({g.xr + 1 - 14, g.cy + 5}, request.XmaxText);
+  canvas.TextOut({g.cx + 10, g.yr + 1 - 18}, request.YminText);
+  canvas.TextOut({g.cx + 10, 2}, request.YmaxText);
+  canvas.TextOut({g.cx + 5, g.cy + 5}, "0");
+  canvas.TextOut({g.xr + 1 - 14, g.cy - 18}, "x");
+  canvas.TextOut({g.cx - 10, 1}, "y");
+}
+
+// One line operation per pixel, exactly as many as the axis has pixels: the first segment has
+// zero length.
+void DrawAxes(Canvas& canvas, const Geometry& g) {
+  canvas.MoveTo({0, g.cy});
+  for (std::int64_t i = 0; i <= g.xr; ++i) canvas.LineTo({i, g.cy});
+  canvas.MoveTo({g.cx, 0});
+  for (std::int64_t i = 0; i <= g.yr; ++i) canvas.LineTo({g.cx, i});
+}
+
+// One point per column. Xmax - Xmin and Ymax - Ymin are the same in every column, so they are
+// computed once, at the place the first column's formula computes them: a fault then happens at
+// the same operation, with the same message, as when every column computes them anew.
+void DrawGraph(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
+  Real xExtent;
+  Real yExtent;
+  for (std::int64_t i = 0; i <= g.xr; ++i) {
+    if (i == 0) xExtent = request.Xmax - request.Xmin;
+    const Real product = Real(i) * xExtent;
+    const Real quotient = product / Real(g.xr);
+    const Real t = request.Xmin + quotient;
+    const Real y = request.a * t + request.b;
+    const Real above = y - request.Ymin;
+    if (i == 0) yExtent = request.Ymax - request.Ymin;
+    const Real share = above / yExtent;
+    const std::int64_t p = RoundToInt((Real(1) - share) * Real(g.yr));
+    if (i == 0) {
+      canvas.MoveTo({0, p});
+    } else {
+      canvas.LineTo({i, p});
+    }
+  }
+}
+
+void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
+  const Real xCrossing = (Real(g.xr) * request.x0) / (request.Xmax - request.Xmin);
+  const std::int64_t px = Plus(TruncToInt(xCrossing), g.cx);
+  const Real yCrossing = (Real(g.yr) * request.b) / (request.Ymax - request.Ymin);
+  const std::int64_t py = Minus(g.cy, TruncToInt(Real(10) + yCrossing));
+  if (request.a > Real(0)) {
+    canvas.TextOut({Plus(px, 2), g.cy + 5}, request.x0Text);
+    canvas.TextOut({g.cx - 38, py}, request.bText);
+  } else if (request.a < Real(0)) {
+    canvas.TextOut({Minus(px, 18), g.cy + 5}, request.x0Text);
+    canvas.TextOut({g.cx + 15, py}, request.bText);
+  }
+}
+
+// The ticks of one axis: one for every integer k between the truncated limits, at the position
+// that `position` computes for it and painted by `paint`.
+//
+// Where the limits are far apart, the ticks lie closer than a pixel and the loop would visit up to
+// 2^64 integers for at most a few hundred distinct positions. There the positions of the outermost
+// ticks are computed, and every position between them that lies on the picture gets its tick,
+// which paints the same pixels, in the same order, and leaves the same current position, as the
+// full loop:
+// - positions are monotonic in k: rounding the product k * scale, dividing it by the fixed extent
+//   with rounding, truncating and adding the axis offset (saturated) all keep order;
+// - there is no gap: the dense case needs more than 4 * (|scale| + 2) integers between the
+//   limits, so the extent is above 4 * |scale| and the exact quotients k * scale / extent lie
+//   less than 1/4 apart. Near the picture (quotients below 2^33) each computed quotient is within
+//   2^-29 of its exact value, so every unit interval between the outermost ticks' quotients holds
+//   computed quotients well inside it, and every position between theirs is some tick's position;
+// - no tick can fault: the extent has been computed for the first tick without a fault, and every
+//   quotient is below 2^61 in magnitude, so truncating it never leaves the 64-bit range.
+// The picture's size bounds the positions painted: the bitmap is made at the picture's size, and
+// positions outside it would only be clipped.
+template <typename Position, typename Paint>
+void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t positions,
+               const Position& position, const Paint& paint) {
+  const std::int64_t kMin = TruncToInt(lower);
+  const std::int64_t kMax = TruncToInt(upper);
+  if (kMax < kMin) return;
+  // Exact as an unsigned difference, even between the ends of the 64-bit range.
+  const std::uint64_t span = static_cast<std::uint64_t>(kMax) - static_cast<std::uint64_t>(kMin);
+  const std::uint64_t magnitude = static_cast<std::uint64_t>(scale < 0 ? -scale : scale);
+  if (span <= 4 * (magnitude + 2)) {
+    for (std::int64_t k = kMin;; ++k) {
+      paint(position(k));
+      if (k == kMax) break;  // before ++k, which would overflow at the top of the range
+    }
+    return;
+  }
+  const std::int64_t first = position(kMin);
+  const std::int64_t last = position(kMax);
+  const std::int64_t step = first <= last ? 1 : -1;
+  const std::int64_t low = first <= last ? first : last;
+  const std::int64_t high = first <= last ? last : first;
+  const std::int64_t from = low < 0 ? 0 : low;
+  const std::int64_t to = high > positions - 1 ? positions - 1 : high;
+  if (from > to) {
+    paint.MoveOnly(last);
+    return;
+  }
+  std::int64_t q = step > 0 ? from : to;
+  const std::int64_t end = step > 0 ? to : from;
+  for (;; q += step) {
+    paint(q);
+    if (q == end) break;
+  }
+  if (q != last) paint.MoveOnly(last);
+}
+
+// A tick painter: a short line across the axis at one position; MoveOnly leaves the current
+// position where the full loop's last tick would have left it, without painting.
+struct XTick {
+  Canvas& canvas;
+  std::int64_t cy;
+  void operator()(std::int64_t q) const {
+    canvas.MoveTo({q, cy - 3});
+    canvas.LineTo({q, cy + 3});
+  }
+  void MoveOnly(std::int64_t q) const { canvas.MoveTo({q, cy + 3}); }
+};
+
+struct YTick {
+  Canvas& canvas;
+  std::int64_t cx;
+  void operator()(std::int64_t q) const {
+    canvas.MoveTo({cx - 3, q});
+    canvas.LineTo({cx + 3, q});
+  }
+  void MoveOnly(std::int64_t q) const { canvas.MoveTo({cx + 3, q}); }
+};
+
+void DrawXTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
+  // k * xr is an exact integer product; as reals, Real(k) * Real(xr) is that product rounded once.
+  bool haveExtent = false;
+  Real extent;
+  const auto position = [&](std::int64_t k) {
+    const Real product = Real(k) * Real(g.xr);
+    if (!haveExtent) {
+      extent = request.Xmax - request.Xmin;
+      haveExtent = true;
+    }
+    return Plus(TruncToInt(product / extent), g.cx);
+  };
+  DrawTicks(request.Xmin, request.Xmax, g.xr, g.width, position, XTick{canvas, g.cy});
+}
+
+void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
+  bool haveExtent = false;
+  Real extent;
+  const auto position = [&](std::int64_t k) {
+    const Real product = Real(k) * Real(g.yr);
+    if (!haveExtent) {
+      extent = request.Ymax - request.Ymin;
+      haveExtent = true;
+    }
+    return Minus(g.cy, TruncToInt(product / extent));
+  };
+  DrawTicks(request.Ymin, request.Ymax, g.yr, g.height, position, YTick{canvas, g.cx});
+}
+
+}  // namespace
+
+void Draw(const TPlotRequest& request, Picture& picture) {
+  const Geometry g(picture.Width(), picture.Height());
+  picture.SetVisible(true);
+  Canvas& canvas = picture.GetCanvas();
+  canvas.SetFontSize(10);
+  DrawLabels(canvas, request, g);
+  DrawAxes(canvas, g);
+  canvas.SetPenWidth(3);
+  DrawGraph(canvas, request, g);
+  canvas.SetPenWidth(1);
+  canvas.SetFontColor(kRed);
+  canvas.SetFontSize(8);
+  DrawCrossingLabels(canvas, request, g);
+  canvas.SetFontColor(kBlack);
+  DrawXTicks(canvas, request, g);
+  DrawYTicks(canvas, request, g);
+}
+
+}  // namespace pramik

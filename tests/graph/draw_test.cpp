@@ -1,0 +1,358 @@
+// The drawing's sequence of canvas operations, checked on a recording canvas against worked
+// examples on the laid-out 649 x 441 picture.
+#include "graph/draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "tests/support/recording_canvas.h"
+
+namespace pramik {
+namespace {
+
+PlotTexts Texts(std::string a, std::string b, std::string x = "5", std::string y = "10") {
+  return PlotTexts{a, b, "-" + x, x, "-" + y, y};
+}
+
+TPlotRequest Request(const PlotTexts& texts) {
+  const ValidationResult result = Validate(texts);
+  const TPlotRequest* request = std::get_if<TPlotRequest>(&result);
+  if (request == nullptr) {
+    ADD_FAILURE() << "the texts do not pass: " << std::get<ValidationFailure>(result).message;
+    return TPlotRequest{};
+  }
+  return *request;
+}
+
+constexpr PaintState kLabelState{1, 10, kWindowText, kWhite};
+constexpr PaintState kGraphState{3, 10, kBlack, kWhite};
+constexpr PaintState kCrossingState{1, 8, kRed, kWhite};
+constexpr PaintState kTickState{1, 8, kBlack, kWhite};
+
+// One drawing's operations, cut into the parts of the sequence. Parts a fault cut short are short
+// or empty.
+struct Parts {
+  std::vector<PaintOperation> labels, xAxis, yAxis, graph, crossings, xTicks, yTicks;
+};
+
+Parts Split(const std::vector<PaintOperation>& operations, std::size_t begin, int width,
+            int height) {
+  Parts parts;
+  std::size_t at = begin;
+  const auto take = [&](std::vector<PaintOperation>& part, std::size_t count) {
+    for (; count > 0 && at < operations.size(); --count) part.push_back(operations[at++]);
+  };
+  take(parts.labels, 7);
+  take(parts.xAxis, static_cast<std::size_t>(width));
+  take(parts.yAxis, static_cast<std::size_t>(height) + 2);
+  take(parts.graph, static_cast<std::size_t>(width) - 1);
+  while (at < operations.size() && operations[at].kind == PaintOperation::Kind::kText) {
+    parts.crossings.push_back(operations[at++]);
+  }
+  while (at < operations.size() && operations[at].from.x == operations[at].to.x) {
+    parts.xTicks.push_back(operations[at++]);
+  }
+  take(parts.yTicks, operations.size() - at);
+  return parts;
+}
+
+// The graph's points: where it moved to, then where each line went.
+std::vector<Point> GraphPoints(const Parts& parts) {
+  std::vector<Point> points;
+  for (const PaintOperation& line : parts.graph) {
+    if (points.empty()) points.push_back(line.from);
+    EXPECT_EQ(line.from, points.back()) << "the graph is one connected polyline";
+    EXPECT_EQ(line.state, kGraphState) << line;
+    points.push_back(line.to);
+  }
+  return points;
+}
+
+// Checks that every tick is a short line across its axis, painted with a one-pixel black pen,
+// and returns the tick positions in the order painted.
+std::vector<std::int64_t> TickColumns(const Parts& parts, std::int64_t cy) {
+  std::vector<std::int64_t> columns;
+  for (const PaintOperation& tick : parts.xTicks) {
+    EXPECT_TRUE(tick.IsLine({tick.from.x, cy - 3}, {tick.from.x, cy + 3})) << tick;
+    EXPECT_EQ(tick.state, kTickState) << tick;
+    columns.push_back(tick.from.x);
+  }
+  return columns;
+}
+
+std::vector<std::int64_t> TickRows(const Parts& parts, std::int64_t cx) {
+  std::vector<std::int64_t> rows;
+  for (const PaintOperation& tick : parts.yTicks) {
+    EXPECT_TRUE(tick.IsLine({cx - 3, tick.from.y}, {cx + 3, tick.from.y})) << tick;
+    EXPECT_EQ(tick.state, kTickState) << tick;
+    rows.push_back(tick.from.y);
+  }
+  return rows;
+}
+
+class DrawTest : public ::testing::Test {
+ protected:
+  // Draws on the test's picture and returns the parts of this drawing.
+  Parts DrawAndSplit(const PlotTexts& texts) {
+    const std::size_t begin = picture_.canvas().operations().size();
+    Draw(Request(texts), picture_);
+    return Split(picture_.canvas().operations(), begin, picture_.Width(), picture_.Height());
+  }
+
+  RecordingPicture picture_;
+};
+
+TEST_F(DrawTest, InitialRequestFollowsTheWholeSequence) {
+  picture_.SetVisible(false);
+  const Parts parts = DrawAndSplit(Texts("-2", "3"));
+  EXPECT_TRUE(picture_.IsVisible());
+
+  const struct {
+    const char* text;
+    Point at;
+  } labels[] = {{"-5", {5, 226}},  {"5", {635, 226}}, {"-10", {334, 425}}, {"10", {334, 2}},
+                {"0", {329, 226}}, {"x", {635, 203}}, {"y", {314, 1}}};
+  ASSERT_EQ(parts.labels.size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_TRUE(parts.labels[i].IsText(labels[i].at, labels[i].text)) << parts.labels[i];
+    EXPECT_EQ(parts.labels[i].state, kLabelState);
+  }
+
+  // One line per pixel, the first of zero length.
+  ASSERT_EQ(parts.xAxis.size(), 649u);
+  for (std::int64_t i = 0; i < 649; ++i) {
+    const PaintOperation& line = parts.xAxis[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(line.IsLine({i == 0 ? 0 : i - 1, 221}, {i, 221})) << line;
+    ASSERT_EQ(line.state, kLabelState);
+  }
+  ASSERT_EQ(parts.yAxis.size(), 443u);
+  for (std::int64_t i = 0; i < 443; ++i) {
+    const PaintOperation& line = parts.yAxis[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(line.IsLine({324, i == 0 ? 0 : i - 1}, {324, i})) << line;
+  }
+
+  const std::vector<Point> points = GraphPoints(parts);
+  ASSERT_EQ(points.size(), 649u);
+  EXPECT_EQ(points[0], (Point{0, -66}));
+  EXPECT_EQ(points[1], (Point{1, -66}));
+  EXPECT_EQ(points[2], (Point{2, -65}));
+  EXPECT_EQ(points[647], (Point{647, 375}));
+  EXPECT_EQ(points[648], (Point{648, 376}));
+  for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i].x, std::int64_t(i));
+
+  ASSERT_EQ(parts.crossings.size(), 2u);
+  EXPECT_TRUE(parts.crossings[0].IsText({403, 226}, "1.50")) << parts.crossings[0];
+  EXPECT_TRUE(parts.crossings[1].IsText({339, 145}, "3.00")) << parts.crossings[1];
+  EXPECT_EQ(parts.crossings[0].state, kCrossingState);
+  EXPECT_EQ(parts.crossings[1].state, kCrossingState);
+
+  EXPECT_EQ(TickColumns(parts, 221),
+            (std::vector<std::int64_t>{0, 65, 130, 195, 260, 324, 388, 453, 518, 583, 648}));
+  EXPECT_EQ(TickRows(parts, 324),
+            (std::vector<std::int64_t>{442, 419, 397, 375, 353, 331, 309, 287, 265, 243, 221,
+                                       199, 177, 155, 133, 111, 89,  67,  45,  23,  0}));
+
+  const CanvasSettings& after = picture_.GetCanvas().settings();
+  EXPECT_EQ(picture_.canvas().State(), kTickState);
+  EXPECT_EQ(after.position, (Point{327, 0}));
+  EXPECT_EQ(picture_.canvas().brushChanges(), 0);
+}
+
+struct GraphCase {
+  const char* name;
+  PlotTexts texts;
+  Point first, last;
+  const char* x0Text;
+  Point x0At;
+  const char* bText;
+  Point bAt;
+};
+
+TEST_F(DrawTest, GraphEndsAndCrossingLabels) {
+  const GraphCase cases[] = {
+      {"initial", Texts("-2", "3"), {0, -66}, {648, 376}, "1.50", {403, 226}, "3.00", {339, 145}},
+      // 331.5 rounds to the even 332, 110.5 to the even 110.
+      {"a 1 b 0", Texts("1", "0"), {0, 332}, {648, 110}, "-0.00", {326, 226}, "0.00", {286, 211}},
+      // A rising line: px is -97 + 324, -97.2 truncated toward zero.
+      {"a 2 b 3", Texts("2", "3"), {0, 376}, {648, -66}, "-1.50", {229, 226}, "3.00", {286, 145}},
+      // px is 0, so the label starts left of the picture; py is 221 - (-137).
+      {"a -0.5 b -4, limits 8 and 6",
+       Texts("-0.5", "-4", "8", "6"),
+       {0, 221},
+       {648, 516},
+       "-8.00",
+       {-18, 226},
+       "-4.00",
+       {339, 358}},
+  };
+  for (const GraphCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPicture picture;
+    Draw(Request(c.texts), picture);
+    const Parts parts = Split(picture.canvas().operations(), 0, 649, 441);
+    const std::vector<Point> points = GraphPoints(parts);
+    ASSERT_EQ(points.size(), 649u);
+    EXPECT_EQ(points.front(), c.first);
+    EXPECT_EQ(points.back(), c.last);
+    ASSERT_EQ(parts.crossings.size(), 2u);
+    EXPECT_TRUE(parts.crossings[0].IsText(c.x0At, c.x0Text)) << parts.crossings[0];
+    EXPECT_TRUE(parts.crossings[1].IsText(c.bAt, c.bText)) << parts.crossings[1];
+  }
+}
+
+struct TickCase {
+  const char* name;
+  PlotTexts texts;
+  std::vector<std::int64_t> columns, rows;
+};
+
+TEST_F(DrawTest, TicksAtEveryIntegerTruncatedTowardZero) {
+  const TickCase cases[] = {
+      {"limits 8 and 6",
+       Texts("-0.5", "-4", "8", "6"),
+       {0, 41, 81, 122, 162, 203, 243, 284, 324, 364, 405, 445, 486, 526, 567, 607, 648},
+       {442, 405, 368, 331, 294, 257, 221, 185, 148, 111, 74, 37, 0}},
+      {"limits 0.5: one tick on each axis", Texts("-2", "3", "0.5", "0.5"), {324}, {221}},
+      {"limits 2.7: k from -2 to 2",
+       Texts("-2", "3", "2.7", "2.7"),
+       {84, 204, 324, 444, 564},
+       {384, 302, 221, 140, 58}},
+  };
+  for (const TickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPicture picture;
+    Draw(Request(c.texts), picture);
+    const Parts parts = Split(picture.canvas().operations(), 0, 649, 441);
+    EXPECT_EQ(TickColumns(parts, 221), c.columns);
+    EXPECT_EQ(TickRows(parts, 324), c.rows);
+  }
+}
+
+TEST_F(DrawTest, DrawingsAccumulateOnOneSetOfAxes) {
+  const Parts first = DrawAndSplit(Texts("-2", "3"));
+  const Parts second = DrawAndSplit(Texts("2", "3"));
+  // Everything but the line and its crossings is painted again on the same places, with the
+  // settings the first drawing left: black labels at size 10, a one-pixel pen.
+  const auto same = [](const std::vector<PaintOperation>& a, const std::vector<PaintOperation>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].from, b[i].from);
+      EXPECT_EQ(a[i].to, b[i].to);
+      EXPECT_EQ(a[i].text, b[i].text);
+      EXPECT_EQ(a[i].state, b[i].state);
+    }
+  };
+  same(first.labels, second.labels);
+  same(first.xAxis, second.xAxis);
+  same(first.yAxis, second.yAxis);
+  same(first.xTicks, second.xTicks);
+  same(first.yTicks, second.yTicks);
+  EXPECT_EQ(GraphPoints(first).front(), (Point{0, -66}));
+  EXPECT_EQ(GraphPoints(second).front(), (Point{0, 376}));
+  ASSERT_EQ(second.crossings.size(), 2u);
+  EXPECT_EQ(second.crossings[0].text, "-1.50");
+}
+
+// What a fault leaves: the operations painted before it and the settings reached, which the next
+// drawing then starts from.
+struct FaultCase {
+  const char* name;
+  PlotTexts texts;
+  std::size_t operations;  // painted before the fault
+  PaintState left;
+};
+
+constexpr std::size_t kLabelsAndAxes = 7 + 649 + 443;
+
+TEST_F(DrawTest, FaultLeavesWhatWasPaintedAndTheSettingsReached) {
+  const FaultCase cases[] = {
+      // The first point of the graph lies more than 2^63 rows away.
+      {"a 1E20: in the graph", Texts("1E20", "3"), kLabelsAndAxes, {3, 10, kWindowText, kWhite}},
+      {"infinite limits: in the graph",
+       Texts("-2", "3", "1E5120"),
+       kLabelsAndAxes,
+       {3, 10, kWindowText, kWhite}},
+      // The whole flat graph is drawn; the crossing lies far outside the picture.
+      {"a 1E-30: before the crossing labels",
+       Texts("1E-30", "1"),
+       kLabelsAndAxes + 648,
+       {1, 8, kRed, kWhite}},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingPicture picture;
+    picture.SetVisible(false);
+    EXPECT_THROW(Draw(Request(c.texts), picture), InvalidFloatingPointOperation);
+    EXPECT_TRUE(picture.IsVisible());
+    EXPECT_EQ(picture.canvas().operations().size(), c.operations);
+    EXPECT_EQ(picture.canvas().State(), c.left);
+  }
+}
+
+TEST_F(DrawTest, NextDrawingStartsFromTheSettingsAFaultLeft) {
+  EXPECT_THROW(Draw(Request(Texts("1E20", "3")), picture_), InvalidFloatingPointOperation);
+  Parts parts = DrawAndSplit(Texts("-2", "3"));
+  ASSERT_EQ(parts.xAxis.size(), 649u);
+  EXPECT_EQ(parts.xAxis[1].state.penWidth, 3) << "the axes are painted three pixels wide";
+  EXPECT_EQ(parts.yAxis[1].state.penWidth, 3);
+
+  EXPECT_THROW(Draw(Request(Texts("1E-30", "1")), picture_), InvalidFloatingPointOperation);
+  parts = DrawAndSplit(Texts("-2", "3"));
+  EXPECT_EQ(parts.labels[0].state, (PaintState{1, 10, kRed, kWhite})) << "the labels are red";
+  EXPECT_EQ(parts.xAxis[1].state.penWidth, 1);
+}
+
+// Far-apart limits: the ticks lie closer than a pixel, and every column (row) of the picture
+// between the outermost ticks gets one, in the order of the full loop, which ends at the last one.
+TEST_F(DrawTest, DenseTicksCoverEveryPixelBetweenTheOutermost) {
+  const Parts parts = DrawAndSplit(Texts("1E10", "3", "1E9", "1E9"));
+  std::vector<std::int64_t> columns, rows;
+  for (std::int64_t i = 0; i < 649; ++i) columns.push_back(i);
+  for (std::int64_t i = 440; i >= 0; --i) rows.push_back(i);
+  EXPECT_EQ(TickColumns(parts, 221), columns);
+  EXPECT_EQ(TickRows(parts, 324), rows);
+  EXPECT_EQ(picture_.GetCanvas().settings().position, (Point{327, 0}));
+}
+
+// The same positions, tick for tick, as a loop over every integer would give, on small pictures
+// where that loop is cheap. The positions are computed here as the formulas write them.
+TEST_F(DrawTest, DenseTicksMatchTheFullLoop) {
+  const struct {
+    int width, height;
+    const char* limit;
+  } cases[] = {{11, 7, "30"}, {11, 7, "25.9"}, {40, 3, "1000.5"}, {2, 30, "77"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", limits " +
+                 c.limit);
+    RecordingPicture picture(c.width, c.height);
+    const TPlotRequest request = Request(Texts("1", "0", c.limit, c.limit));
+    Draw(request, picture);
+    const Parts parts = Split(picture.canvas().operations(), 0, c.width, c.height);
+    const std::int64_t xr = c.width - 1, yr = c.height + 1, cx = (xr + 1) / 2, cy = (yr + 1) / 2;
+    std::vector<std::int64_t> columns, rows;
+    for (std::int64_t k = TruncToInt(request.Xmin); k <= TruncToInt(request.Xmax); ++k) {
+      const std::int64_t q = TruncToInt((Real(k) * Real(xr)) / (request.Xmax - request.Xmin)) + cx;
+      if (q >= 0 && q < c.width && (columns.empty() || columns.back() != q)) columns.push_back(q);
+    }
+    for (std::int64_t k = TruncToInt(request.Ymin); k <= TruncToInt(request.Ymax); ++k) {
+      const std::int64_t q = cy - TruncToInt((Real(k) * Real(yr)) / (request.Ymax - request.Ymin));
+      if (q >= 0 && q < c.height && (rows.empty() || rows.back() != q)) rows.push_back(q);
+    }
+    EXPECT_EQ(TickColumns(parts, cy), columns);
+    EXPECT_EQ(TickRows(parts, cx), rows);
+  }
+}
+
+// Limits at the ends of the 64-bit range: no loop over 2^64 integers, no overflow.
+TEST_F(DrawTest, TicksNearTheEndsOfTheIntegerRange) {
+  const Parts parts = DrawAndSplit(Texts("1", "0", "9.2E18", "9.2E18"));
+  EXPECT_EQ(parts.xTicks.size(), 649u);
+  EXPECT_EQ(parts.yTicks.size(), 441u);
+}
+
+}  // namespace
+}  // namespace pramik
