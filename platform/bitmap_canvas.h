@@ -1,4 +1,5 @@
 // The picture's bitmap and its canvas: a 32-bit RGB bitmap painted with exact pixel rules.
+// Needs a QGuiApplication (texts are drawn with the pinned face).
 //
 // One-pixel lines leave out their end point and are rasterised by our own code (Qt's line drawing
 // paints end points); wider pens paint a stroke of their width with round ends; texts fill their
@@ -8,7 +9,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QSize>
 
@@ -36,12 +40,21 @@ class BitmapCanvas final : public Canvas {
   void BrushChanged() override;
 
  private:
+  // The face at one pixel height with its metrics, kept while the size stays the same.
+  struct TextFont {
+    int pixelHeight;
+    QFont font;
+    QFontMetrics metrics;
+  };
+
   void EnsureBitmap();
   void NotifyChanged();
+  const TextFont& FontFor(int pixelHeight);
 
   std::function<QSize()> sizeWhenCreated_;
   std::function<void()> changed_;
   QImage bitmap_;
+  std::optional<TextFont> textFont_;
 };
 
 }  // namespace pramik
