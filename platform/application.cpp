@@ -1,1 +1,43 @@
-// Filled in as this part is built.
+#include "platform/application.h"
+
+#include <exception>
+
+#include <QFileInfo>
+
+#include "platform/message_boxes.h"
+
+namespace pramik {
+
+QString ApplicationTitle(const QString& programFilePath) {
+  QString name = QFileInfo(programFilePath).fileName();
+  const qsizetype dot = name.indexOf(QLatin1Char('.'));
+  if (dot >= 0) name.truncate(dot);
+  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  return name;
+}
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv), title_(ApplicationTitle(applicationFilePath())) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& fault) {
+    ShowFault(QString::fromUtf8(fault.what()));
+  } catch (...) {
+    ShowFault(QStringLiteral("Unknown fault"));
+  }
+  return false;
+}
+
+void Application::ShowFault(const QString& message) noexcept {
+  if (faultBoxes_ == nullptr) return;
+  // The box runs its own event loop, whose events come back through notify and are guarded
+  // there; a fault of the box itself has nowhere further to go.
+  try {
+    faultBoxes_->ShowFault(message);
+  } catch (...) {
+  }
+}
+
+}  // namespace pramik

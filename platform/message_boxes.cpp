@@ -1,1 +1,71 @@
-// Filled in as this part is built.
+#include "platform/message_boxes.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace pramik {
+namespace {
+
+// A message box that places itself in the middle of the screen once it knows its final size,
+// which QMessageBox settles only while it is being shown.
+class CentredMessageBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(screen->availableGeometry().center());
+      move(frame.topLeft());
+    }
+  }
+};
+
+}  // namespace
+
+QString FaultText(const QString& message) {
+  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
+  return message;
+}
+
+QtMessageBoxes::QtMessageBoxes(QString applicationTitle)
+    : applicationTitle_(std::move(applicationTitle)) {}
+
+void QtMessageBoxes::Run(QMessageBox& box) {
+  // Without a parent the box is modal for the whole application: no window takes input while
+  // it is open.
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void QtMessageBoxes::ShowInformation(const QString& text) {
+  CentredMessageBox box(QMessageBox::NoIcon, applicationTitle_, text);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  Run(box);
+}
+
+bool QtMessageBoxes::Confirm(const QString& text) {
+  CentredMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
+  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(no);
+  Run(box);
+  return box.clickedButton() == yes;
+}
+
+void QtMessageBoxes::ShowFault(const QString& message) {
+  CentredMessageBox box(QMessageBox::Critical, applicationTitle_, FaultText(message));
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  Run(box);
+}
+
+}  // namespace pramik

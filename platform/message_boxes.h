@@ -1,0 +1,46 @@
+// The program's three message boxes: the information box of a wrong input, the confirmation box
+// of the close request, and the fault box of an arithmetic fault.
+//
+// The windows reach the boxes only through the MessageBoxes interface, so their commands can be
+// tested with a stand-in that records what would have been shown.
+#pragma once
+
+#include <QString>
+
+class QMessageBox;
+
+namespace pramik {
+
+class MessageBoxes {
+ public:
+  virtual ~MessageBoxes() = default;
+
+  // No icon, titled with the application title, one "OK" that Enter and Esc both press.
+  virtual void ShowInformation(const QString& text) = 0;
+  // "Confirm", a question mark, "&Yes" (Enter) and "&No" (Esc). True only when "&Yes" was
+  // pressed: every other way of closing the box is a no.
+  virtual bool Confirm(const QString& text) = 0;
+  // Titled with the application title, the stop icon, one "OK"; the text is FaultText(message).
+  virtual void ShowFault(const QString& message) = 0;
+};
+
+// A fault's message as the fault box shows it: a full stop is added when the last character
+// sorts after "." (so "Floating point overflow" gains one, a text ending in "." or "!" does not).
+QString FaultText(const QString& message);
+
+// The real boxes: modal for the whole application, centred on the screen.
+class QtMessageBoxes final : public MessageBoxes {
+ public:
+  explicit QtMessageBoxes(QString applicationTitle);
+
+  void ShowInformation(const QString& text) override;
+  bool Confirm(const QString& text) override;
+  void ShowFault(const QString& message) override;
+
+ private:
+  void Run(QMessageBox& box);
+
+  QString applicationTitle_;
+};
+
+}  // namespace pramik

@@ -1,0 +1,140 @@
+// The application object: its title rule, and that a fault thrown by any event handler stops in
+// notify, is shown in the fault box, and lets the event loop go on.
+#include <stdexcept>
+#include <vector>
+
+#include <QTest>
+
+#include "graph/real.h"
+#include "platform/application.h"
+#include "platform/message_boxes.h"
+
+namespace pramik {
+namespace {
+
+// Records the faults instead of showing them.
+class RecordingFaultBoxes final : public MessageBoxes {
+ public:
+  void ShowInformation(const QString&) override {}
+  bool Confirm(const QString&) override { return false; }
+  void ShowFault(const QString& message) override { faults.push_back(message); }
+  std::vector<QString> faults;
+};
+
+// An object whose handling of an event throws what the test asks for.
+class Thrower final : public QObject {
+ public:
+  enum class What { Nothing, Overflow, Invalid, DivisionByZero, Other, NotAnException };
+
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+
+  bool event(QEvent* event) override {
+    if (event->type() != Type()) return QObject::event(event);
+    ++handled;
+    switch (what) {
+      case What::Nothing:
+        return true;
+      case What::Overflow:
+        throw FloatingPointOverflow();
+      case What::Invalid:
+        throw InvalidFloatingPointOperation();
+      case What::DivisionByZero:
+        throw FloatingPointDivisionByZero();
+      case What::Other:
+        throw std::runtime_error("out of bitmap memory");
+      case What::NotAnException:
+        throw 42;
+    }
+    return true;
+  }
+
+  What what = What::Nothing;
+  int handled = 0;
+};
+
+class ApplicationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TitleComesFromTheProgramFileName_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("the executable") << "/usr/bin/pramik"
+                                    << "pramik";
+    QTest::newRow("in capitals, with an extension") << "C:/PROGRAMY/PRAMIK.EXE"
+                                                    << "Pramik";
+    QTest::newRow("mixed case") << "/opt/GrafY.Exe"
+                                << "Grafy";
+    QTest::newRow("up to the first dot") << "/x/my.prog.exe"
+                                         << "my";
+    QTest::newRow("one letter") << "/x/P.exe"
+                                << "P";
+    QTest::newRow("non-ASCII letters") << "/x/ČÁRA.EXE"
+                                       << "Čára";
+    QTest::newRow("first character kept as it is") << "/x/pRAMIK"
+                                                   << "pramik";
+    QTest::newRow("nothing before the dot") << "/x/.pramik"
+                                            << "";
+  }
+  void TitleComesFromTheProgramFileName() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+  }
+
+  void TheRunningProgramIsTitledByItsFile() {
+    QCOMPARE(static_cast<Application*>(qApp)->Title(), QStringLiteral("application_test"));
+  }
+
+  void FaultsInHandlersReachTheFaultBox_data() {
+    QTest::addColumn<int>("what");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("overflow") << int(Thrower::What::Overflow) << "Floating point overflow";
+    QTest::newRow("invalid") << int(Thrower::What::Invalid) << "Invalid floating point operation";
+    QTest::newRow("division") << int(Thrower::What::DivisionByZero)
+                              << "Floating point division by zero";
+    QTest::newRow("any other exception") << int(Thrower::What::Other) << "out of bitmap memory";
+    QTest::newRow("not even an exception") << int(Thrower::What::NotAnException) << "Unknown fault";
+  }
+  void FaultsInHandlersReachTheFaultBox() {
+    QFETCH(int, what);
+    QFETCH(QString, message);
+    RecordingFaultBoxes boxes;
+    auto& application = *static_cast<Application*>(qApp);
+    application.SetFaultBoxes(&boxes);
+    Thrower thrower;
+    thrower.what = static_cast<Thrower::What>(what);
+
+    // Sent directly: the fault stops in notify and the sender carries on.
+    QEvent sent(Thrower::Type());
+    QCOMPARE(QCoreApplication::sendEvent(&thrower, &sent), false);
+    // Posted: the event loop shows the fault and delivers the events after it.
+    QCoreApplication::postEvent(&thrower, new QEvent(Thrower::Type()));
+    QCoreApplication::postEvent(&thrower, new QEvent(Thrower::Type()));
+    QCoreApplication::processEvents();
+    application.SetFaultBoxes(nullptr);
+
+    QCOMPARE(thrower.handled, 3);
+    QCOMPARE(boxes.faults, std::vector<QString>(3, message));
+  }
+
+  void WithoutBoxesAFaultIsStillStopped() {
+    Thrower thrower;
+    thrower.what = Thrower::What::Overflow;
+    QEvent sent(Thrower::Type());
+    QCOMPARE(QCoreApplication::sendEvent(&thrower, &sent), false);
+  }
+};
+
+}  // namespace
+}  // namespace pramik
+
+int main(int argc, char** argv) {
+  pramik::Application application(argc, argv);
+  pramik::ApplicationTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "application_test.moc"

@@ -1,0 +1,130 @@
+// The real message boxes: what each shows and which of its answers count as yes.
+#include <QTest>
+
+#include "platform/message_boxes.h"
+#include "tests/platform/modal_box.h"
+
+namespace pramik {
+namespace {
+
+using testing::AnswerNextBox;
+using testing::ButtonCaptioned;
+using testing::SeenBox;
+
+class MessageBoxesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FaultTextAddsAFullStopAfterLettersOnly_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("overflow") << "Floating point overflow"
+                              << "Floating point overflow.";
+    QTest::newRow("invalid") << "Invalid floating point operation"
+                             << "Invalid floating point operation.";
+    QTest::newRow("ends in a full stop") << "Done."
+                                         << "Done.";
+    // "!" (33) and "-" (45) sort before "."; "/" (47) and digits after it.
+    QTest::newRow("ends in !") << "Stop!"
+                               << "Stop!";
+    QTest::newRow("ends in -") << "a-"
+                               << "a-";
+    QTest::newRow("ends in /") << "a/"
+                               << "a/.";
+    QTest::newRow("ends in a digit") << "code 7"
+                                     << "code 7.";
+    QTest::newRow("ends in a blank") << "trailing "
+                                     << "trailing ";
+    QTest::newRow("non-ASCII last") << "chyba č"
+                                    << "chyba č.";
+    QTest::newRow("empty") << ""
+                           << "";
+  }
+  void FaultTextAddsAFullStopAfterLettersOnly() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(FaultText(message), shown);
+  }
+
+  void InformationBoxHasNoIconAndOneOkForEnterAndEsc() {
+    QtMessageBoxes boxes(QStringLiteral("pramik"));
+    SeenBox seen;
+    AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    boxes.ShowInformation(QStringLiteral("Chybně zadaný údaj b"));
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("pramik"));
+    QCOMPARE(seen.text, QStringLiteral("Chybně zadaný údaj b"));
+    QCOMPARE(seen.icon, QMessageBox::NoIcon);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen.defaultButton, QStringLiteral("OK"));
+    QCOMPARE(seen.escapeButton, QStringLiteral("OK"));
+  }
+
+  void ConfirmationBoxCountsOnlyYesAsYes_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("&Yes clicked") << "yes" << true;
+    QTest::newRow("Enter presses the default &Yes") << "enter" << true;
+    QTest::newRow("&No clicked") << "no" << false;
+    QTest::newRow("Esc") << "escape" << false;
+    QTest::newRow("closed by the window system") << "close" << false;
+  }
+  void ConfirmationBoxCountsOnlyYesAsYes() {
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    QtMessageBoxes boxes(QStringLiteral("pramik"));
+    SeenBox seen;
+    AnswerNextBox(seen, [how](QMessageBox& box) {
+      if (how == QLatin1String("yes")) ButtonCaptioned(box, QStringLiteral("&Yes"))->click();
+      if (how == QLatin1String("no")) ButtonCaptioned(box, QStringLiteral("&No"))->click();
+      if (how == QLatin1String("enter")) QTest::keyClick(&box, Qt::Key_Return);
+      if (how == QLatin1String("escape")) QTest::keyClick(&box, Qt::Key_Escape);
+      if (how == QLatin1String("close")) box.close();
+    });
+    QCOMPARE(boxes.Confirm(QStringLiteral("Opravdu chcete skončit?")), answer);
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("Confirm"));
+    QCOMPARE(seen.text, QStringLiteral("Opravdu chcete skončit?"));
+    QCOMPARE(seen.icon, QMessageBox::Question);
+    QCOMPARE(seen.buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+    QCOMPARE(seen.defaultButton, QStringLiteral("&Yes"));
+    QCOMPARE(seen.escapeButton, QStringLiteral("&No"));
+  }
+
+  void FaultBoxShowsTheMessageWithItsFullStop() {
+    QtMessageBoxes boxes(QStringLiteral("Pramik"));
+    SeenBox seen;
+    AnswerNextBox(seen,
+                  [](QMessageBox& box) { ButtonCaptioned(box, QStringLiteral("OK"))->click(); });
+    boxes.ShowFault(QStringLiteral("Floating point overflow"));
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("Pramik"));
+    QCOMPARE(seen.text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+  }
+
+  void BoxesStandInTheMiddleOfTheScreen() {
+    QtMessageBoxes boxes(QStringLiteral("pramik"));
+    QRect frame;
+    SeenBox seen;
+    AnswerNextBox(seen, [&frame](QMessageBox& box) {
+      frame = box.frameGeometry();
+      box.close();
+    });
+    boxes.ShowInformation(QStringLiteral("Chybně zadaný údaj Xmax"));
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY2((frame.center() - middle).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("box centre (%1, %2), screen centre (%3, %4)")
+                            .arg(frame.center().x())
+                            .arg(frame.center().y())
+                            .arg(middle.x())
+                            .arg(middle.y())));
+  }
+};
+
+}  // namespace
+}  // namespace pramik
+
+QTEST_MAIN(pramik::MessageBoxesTest)
+#include "message_boxes_test.moc"
