@@ -1,12 +1,30 @@
 #include "ui/application_shell.h"
 
-#include <QApplication>
+#include <QSessionManager>
+
+#include "platform/application.h"
+#include "platform/message_boxes.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
 
 namespace pramik {
 
 int RunApplication(int argc, char** argv) {
-  QApplication application(argc, argv);
-  return 0;
+  Application application(argc, argv);
+  QtMessageBoxes boxes(application.Title());
+  application.SetFaultBoxes(&boxes);
+
+  TForm1 Form1(boxes);
+  TForm2 Form2;
+  Form1.SetAboutWindow(&Form2);
+  QObject::connect(&application, &QGuiApplication::commitDataRequest, &Form1,
+                   &TForm1::CommitDataRequest);
+
+  // Comes up on the screen once the event loop runs.
+  Form1.show();
+  const int exitCode = Application::exec();
+  application.SetFaultBoxes(nullptr);
+  return exitCode;
 }
 
 }  // namespace pramik

@@ -1,4 +1,5 @@
-// The application shell: starts the program, creates its windows, runs the event loop.
+// The application shell: starts the program, creates its two windows, runs the event loop and
+// ends when the main window has closed.
 #pragma once
 
 namespace pramik {

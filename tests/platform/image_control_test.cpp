@@ -1,0 +1,105 @@
+// The picture control: nothing of its own before the bitmap exists or while hidden; otherwise
+// the bitmap, unscaled, at its top-left; deaf to the mouse.
+#include <QPainter>
+#include <QTest>
+
+#include "platform/image_control.h"
+
+namespace pramik {
+namespace {
+
+const QColor kBackground(10, 200, 30);
+
+// A parent painted in a colour no drawing uses, so whatever shows through is recognisable.
+class Window final : public QWidget {
+ public:
+  Window() {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    resize(300, 200);
+    picture = new ImageControl(this);
+    picture->setGeometry(20, 10, 120, 80);
+  }
+  ImageControl* picture;
+};
+
+QImage Shot(QWidget& widget) {
+  return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+class ImageControlTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void BeforeTheBitmapExistsTheBackgroundShows() {
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.picture->Bitmap().HasBitmap());
+    const QImage shot = Shot(window);
+    QCOMPARE(shot.pixelColor(20, 10), kBackground);
+    QCOMPARE(shot.pixelColor(139, 89), kBackground);
+  }
+
+  void TheBitmapIsMadeAtTheControlsSizeAndShownUnscaledAtItsTopLeft() {
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Canvas& canvas = window.picture->GetCanvas();
+    canvas.SetBrushColor(kRed);
+    canvas.FillRect(PixelRect{0, 0, 2, 3});
+    QCOMPARE(window.picture->Bitmap().Bitmap().size(), QSize(120, 80));
+    // Growing the control later leaves the bitmap as it was made.
+    window.picture->resize(150, 90);
+    QCOMPARE(window.picture->Bitmap().Bitmap().size(), QSize(120, 80));
+
+    const QImage shot = Shot(window);
+    QCOMPARE(shot.pixelColor(20, 10), QColor(255, 0, 0));
+    QCOMPARE(shot.pixelColor(21, 12), QColor(255, 0, 0));
+    QCOMPARE(shot.pixelColor(22, 10), QColor(255, 255, 255));
+    QCOMPARE(shot.pixelColor(20, 13), QColor(255, 255, 255));
+    QCOMPARE(shot.pixelColor(139, 89), QColor(255, 255, 255));
+    // Beyond the bitmap, inside the grown control, the background shows.
+    QCOMPARE(shot.pixelColor(145, 95), kBackground);
+  }
+
+  void HiddenItShowsNothing() {
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.picture->GetCanvas().FillRect(PixelRect{0, 0, 120, 80});
+    window.picture->SetVisible(false);
+    QVERIFY(!window.picture->IsVisible());
+    QCOMPARE(Shot(window).pixelColor(50, 50), kBackground);
+    window.picture->SetVisible(true);
+    QCOMPARE(Shot(window).pixelColor(50, 50), QColor(255, 255, 255));
+  }
+
+  void VisibilityIsItsOwnBeforeTheWindowIsShown() {
+    Window window;
+    QVERIFY(window.picture->IsVisible());
+    window.picture->SetVisible(false);
+    QVERIFY(!window.picture->IsVisible());
+    window.picture->SetVisible(true);
+    QVERIFY(window.picture->IsVisible());
+    QCOMPARE(window.picture->Width(), 120);
+    QCOMPARE(window.picture->Height(), 80);
+  }
+
+  void TheMouseGoesThrough() {
+    Window window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!window.picture->isEnabled());
+    QCOMPARE(window.childAt(50, 50), nullptr);
+    QCOMPARE(window.picture->focusPolicy(), Qt::NoFocus);
+  }
+};
+
+}  // namespace
+}  // namespace pramik
+
+QTEST_MAIN(pramik::ImageControlTest)
+#include "image_control_test.moc"

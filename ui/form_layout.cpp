@@ -1,0 +1,84 @@
+#include "ui/form_layout.h"
+
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/fonts.h"
+
+namespace pramik {
+
+namespace {
+
+constexpr int kWindowFontPoints = 8;
+constexpr qreal kLaidOutDotsPerInch = 96;
+
+int TextHeight(int pixelHeight) {
+  return QFontMetrics(StandInFont(pixelHeight)).height();
+}
+
+}  // namespace
+
+int WindowFontPixelHeight(qreal dotsPerInch) {
+  return static_cast<int>(std::lround(kWindowFontPoints * dotsPerInch / 72));
+}
+
+int LayoutScale::operator()(int pixels) const {
+  if (numerator == denominator) return pixels;
+  const long long product = static_cast<long long>(pixels) * numerator;
+  const long long half = denominator / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                       : (product - half) / denominator);
+}
+
+QRect LayoutScale::operator()(const QRect& rect) const {
+  return QRect((*this)(rect.left()), (*this)(rect.top()), (*this)(rect.width()),
+               (*this)(rect.height()));
+}
+
+QSize LayoutScale::operator()(const QSize& size) const {
+  return QSize((*this)(size.width()), (*this)(size.height()));
+}
+
+LayoutScale LayoutScaleFor(qreal dotsPerInch) {
+  const int laidOut = TextHeight(WindowFontPixelHeight(kLaidOutDotsPerInch));
+  const int here = TextHeight(WindowFontPixelHeight(dotsPerInch));
+  if (laidOut <= 0 || here <= 0 || here == laidOut) return {};
+  return {here, laidOut};
+}
+
+LayoutScale ScreenLayoutScale() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  return LayoutScaleFor(screen->logicalDotsPerInchY());
+}
+
+QFont WindowFont() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return StandInFont(
+      WindowFontPixelHeight(screen ? screen->logicalDotsPerInchY() : kLaidOutDotsPerInch));
+}
+
+QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold) {
+  return StandInFont(scale(pixelHeight), bold);
+}
+
+void PlaceWindow(QWidget& window, const QRect& outer) {
+  // move() places a top-level window's frame, resize() sizes what lies inside it.
+  window.move(outer.topLeft());
+  window.resize(outer.size());
+}
+
+bool FitFrame(QWidget& window, const QSize& outerSize) {
+  const QRect frame = window.frameGeometry();
+  const QRect inner = window.geometry();
+  if (frame.size() == inner.size()) return false;
+  const QSize margins = frame.size() - inner.size();
+  window.resize(outerSize - margins);
+  return true;
+}
+
+}  // namespace pramik

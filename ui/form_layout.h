@@ -1,0 +1,61 @@
+// What the two windows share about their layout: the classic system colours they are painted
+// in, the window font, and the scaling of their laid-out pixel geometry to the screen's
+// resolution.
+//
+// Both windows are laid out in pixels at 96 pixels per inch. On another resolution the window
+// font takes that resolution's pixel height and everything laid out is scaled, once, when the
+// window is made, by how much taller the window font's text has become.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace pramik {
+
+// clMenu and clBtnFace of the classic Windows colour scheme (both the same light grey), clSilver
+// and clWindow.
+inline const QColor kMenuColor{240, 240, 240};
+inline const QColor kButtonFaceColor{240, 240, 240};
+inline const QColor kSilverColor{192, 192, 192};
+inline const QColor kWindowColor{255, 255, 255};
+
+// The window font's height in pixels at a resolution: 8 points, 11 pixels at 96 per inch.
+int WindowFontPixelHeight(qreal dotsPerInch);
+
+// A ratio that laid-out pixel values are scaled by, rounding to the nearest pixel.
+struct LayoutScale {
+  int numerator = 1;
+  int denominator = 1;
+
+  int operator()(int pixels) const;
+  QRect operator()(const QRect& rect) const;
+  QSize operator()(const QSize& size) const;
+};
+
+// The scale for a resolution: the window font's text height there over its height at 96 per
+// inch. Exactly 1/1 at 96.
+LayoutScale LayoutScaleFor(qreal dotsPerInch);
+
+// The scale for the primary screen's logical resolution.
+LayoutScale ScreenLayoutScale();
+
+// The window font: the stand-in face at the window font's pixel height on the primary screen.
+QFont WindowFont();
+
+// The stand-in face at a laid-out pixel height, scaled.
+QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold = false);
+
+// Places a top-level window so that its outer rectangle (frame included) is `outer`. The frame
+// is known only once a window manager has framed the window; until then the window itself takes
+// the whole rectangle, which is also right where there is no frame at all.
+void PlaceWindow(QWidget& window, const QRect& outer);
+
+// Called on the window's show, move and resize events until it returns true: once the frame is
+// known, shrinks the window so that frame and window together come to `outerSize`.
+bool FitFrame(QWidget& window, const QSize& outerSize);
+
+}  // namespace pramik

@@ -1,0 +1,257 @@
+#include "ui/unit1.h"
+
+#include <initializer_list>
+#include <variant>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSessionManager>
+
+#include "graph/draw.h"
+#include "platform/image_control.h"
+#include "platform/message_boxes.h"
+#include "ui/form_layout.h"
+#include "ui/unit2.h"
+
+namespace pramik {
+
+namespace {
+
+constexpr QRect kOuterGeometry(2, 3, 798, 571);
+constexpr int kFieldFontPixels = 13;
+constexpr int kTitleFontPixels = 16;
+
+}  // namespace
+
+TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Pramik"));
+  const LayoutScale scale = ScreenLayoutScale();
+  setFont(WindowFont());
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kMenuColor);
+  colours.setColor(QPalette::Button, kButtonFaceColor);
+  colours.setColor(QPalette::Base, kWindowColor);
+  colours.setColor(QPalette::WindowText, Qt::black);
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::ButtonText, Qt::black);
+  setPalette(colours);
+
+  MainMenu1 = menuBar();
+  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+  Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
+  Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
+
+  // Every control stands at its own place in the client area, so none moves when the window is
+  // resized.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("ClientArea"));
+  setCentralWidget(client);
+
+  const QFont fieldFont = ScaledFont(scale, kFieldFontPixels);
+  const QFont buttonFont = ScaledFont(scale, kFieldFontPixels, /*bold=*/true);
+  auto label = [&](const char* name, const QRect& at, const QString& text, const QFont* font) {
+    auto* control = new QLabel(text, client);
+    control->setObjectName(QLatin1String(name));
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (font != nullptr) control->setFont(*font);
+    control->setGeometry(scale(at));
+    // The stand-in face runs a little wider than the face the layout was drawn with; a caption
+    // whose text would overrun its laid-out width gets a slightly narrowed face instead, so that
+    // it neither cuts its text short nor runs past the window's edge.
+    const int textWidth = control->fontMetrics().horizontalAdvance(text);
+    if (textWidth > control->width()) {
+      QFont narrowed = control->font();
+      for (int stretch = 99; stretch >= 80 && textWidth > control->width(); --stretch) {
+        narrowed.setStretch(stretch);
+        if (QFontMetrics(narrowed).horizontalAdvance(text) <= control->width()) break;
+      }
+      control->setFont(narrowed);
+    }
+    return control;
+  };
+  auto field = [&](const char* name, const QRect& at, const QString& text) {
+    auto* control = new QLineEdit(text, client);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(scale(at));
+    control->setFont(fieldFont);
+    return control;
+  };
+  auto button = [&](const char* name, const QRect& at, const QString& text) {
+    auto* control = new QPushButton(text, client);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(scale(at));
+    control->setFont(buttonFont);
+    // None of the buttons is pressed by Enter or Esc.
+    control->setAutoDefault(false);
+    control->setDefault(false);
+    return control;
+  };
+
+  const QFont titleFont = ScaledFont(scale, kTitleFontPixels);
+  Label4 = label("Label4", QRect(312, 8, 202, 20), QStringLiteral("Graf lineární funkce y=ax+b"),
+                 &titleFont);
+  QPalette titleColours = Label4->palette();
+  titleColours.setColor(QPalette::Window, kSilverColor);
+  titleColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  Label4->setPalette(titleColours);
+  Label4->setAutoFillBackground(true);
+  Label7 = label("Label7", QRect(136, 40, 645, 13),
+                 QStringLiteral("Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, "
+                                "Ymax zadávat symetricky vzhledem k počátku soustavy souřadnic 0."),
+                 nullptr);
+  Label1 = label("Label1", QRect(8, 75, 57, 16), QStringLiteral("Zadejte a"), &fieldFont);
+  Edit1 = field("Edit1", QRect(80, 72, 41, 24), QStringLiteral("-2"));
+  Label2 = label("Label2", QRect(8, 115, 57, 16), QStringLiteral("Zadejte b"), &fieldFont);
+  Edit2 = field("Edit2", QRect(80, 112, 41, 24), QStringLiteral("3"));
+  Label5 = label("Label5", QRect(8, 155, 29, 16), QStringLiteral("Xmin"), &fieldFont);
+  Edit4 = field("Edit4", QRect(80, 152, 41, 24), QStringLiteral("-5"));
+  Label6 = label("Label6", QRect(8, 194, 33, 16), QStringLiteral("Xmax"), &fieldFont);
+  Edit5 = field("Edit5", QRect(80, 192, 41, 24), QStringLiteral("5"));
+  Label9 = label("Label9", QRect(8, 235, 30, 16), QStringLiteral("Ymin"), &fieldFont);
+  Edit6 = field("Edit6", QRect(80, 232, 41, 24), QStringLiteral("-10"));
+  Label10 = label("Label10", QRect(8, 275, 34, 16), QStringLiteral("Ymax"), &fieldFont);
+  Edit7 = field("Edit7", QRect(80, 272, 41, 24), QStringLiteral("10"));
+  Button1 = button("Button1", QRect(8, 336, 73, 33), QStringLiteral("Kreslení"));
+  Button2 = button("Button2", QRect(8, 384, 97, 33), QStringLiteral("Nové zadání"));
+  Button4 = button("Button4", QRect(8, 432, 73, 33), QStringLiteral("Mazání"));
+  Button3 = button("Button3", QRect(8, 480, 65, 33), QStringLiteral("Konec"));
+  obrazek = new ImageControl(client);
+  obrazek->setObjectName(QStringLiteral("obrazek"));
+  obrazek->setGeometry(scale(QRect(136, 72, 649, 441)));
+
+  QWidget::setTabOrder(Edit1, Edit2);
+  QWidget::setTabOrder(Edit2, Button1);
+  QWidget::setTabOrder(Button1, Button2);
+  QWidget::setTabOrder(Button2, Button3);
+  QWidget::setTabOrder(Button3, Edit4);
+  QWidget::setTabOrder(Edit4, Edit5);
+  QWidget::setTabOrder(Edit5, Edit6);
+  QWidget::setTabOrder(Edit6, Button4);
+  QWidget::setTabOrder(Button4, Edit7);
+  Edit1->setFocus();
+
+  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  connect(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
+
+  QRect outer = kOuterGeometry;
+  outer.setSize(scale(outer.size()));
+  outerSize_ = outer.size();
+  PlaceWindow(*this, outer);
+}
+
+TForm1::~TForm1() = default;
+
+QLineEdit* TForm1::Field(FieldRole role) const {
+  switch (role) {
+    case FieldRole::a:
+      return Edit1;
+    case FieldRole::b:
+      return Edit2;
+    case FieldRole::Xmin:
+      return Edit4;
+    case FieldRole::Xmax:
+      return Edit5;
+    case FieldRole::Ymin:
+      return Edit6;
+    case FieldRole::Ymax:
+      return Edit7;
+  }
+  return Edit1;
+}
+
+PlotTexts TForm1::Texts() const {
+  return PlotTexts{Edit1->text().toStdString(), Edit2->text().toStdString(),
+                   Edit4->text().toStdString(), Edit5->text().toStdString(),
+                   Edit6->text().toStdString(), Edit7->text().toStdString()};
+}
+
+void TForm1::Button1Click() {
+  // The drawing reads the picture's current size itself, at its start.
+  for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->setReadOnly(false);
+  // Validation and drawing may throw an arithmetic fault; it abandons the command here and is
+  // shown by the application, with whatever was changed so far left as it is.
+  const ValidationResult result = Validate(Texts());
+  if (const auto* failure = std::get_if<ValidationFailure>(&result)) {
+    if (failure->focus) Field(*failure->focus)->setFocus();
+    boxes_.ShowInformation(QString::fromStdString(failure->message));
+    return;
+  }
+  Draw(std::get<TPlotRequest>(result), *obrazek);
+}
+
+void TForm1::Button2Click() {
+  Edit1->clear();
+  Edit2->clear();
+  for (QLineEdit* field : {Edit4, Edit5, Edit6, Edit7}) field->setReadOnly(true);
+  Edit1->setFocus();
+}
+
+void TForm1::Button3Click() {
+  close();
+}
+
+void TForm1::Button4Click() {
+  Canvas& canvas = obrazek->GetCanvas();
+  canvas.SetBrushColor(kWhite);
+  // The fill covers the window's outer size, not the picture's: a window shrunk below the
+  // picture leaves the rest of the old drawing in the bitmap.
+  const QRect outer = frameGeometry();
+  canvas.FillRect(PixelRect{0, 0, outer.width(), outer.height()});
+  obrazek->SetVisible(false);
+  for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
+  Edit1->setFocus();
+}
+
+void TForm1::Oprogramu1Click() {
+  if (Form2 != nullptr) Form2->ShowModal();
+}
+
+void TForm1::FormCloseQuery(bool& CanClose) {
+  CanClose = boxes_.Confirm(QStringLiteral("Opravdu chcete skončit?"));
+}
+
+bool TForm1::QueryEndSession() {
+  bool CanClose = true;
+  FormCloseQuery(CanClose);
+  sessionEnding_ = CanClose;
+  return CanClose;
+}
+
+void TForm1::CommitDataRequest(QSessionManager& manager) {
+  // Without interaction the box cannot be shown; nothing is kept, so nothing is lost.
+  if (!manager.allowsInteraction()) return;
+  const bool mayEnd = QueryEndSession();
+  manager.release();
+  if (!mayEnd) manager.cancel();
+}
+
+bool TForm1::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (!frameFitted_) frameFitted_ = FitFrame(*this, outerSize_);
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::event(event);
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  bool CanClose = true;
+  // The session's end was already agreed to; the windows close without asking again.
+  if (!sessionEnding_) FormCloseQuery(CanClose);
+  event->setAccepted(CanClose);
+}
+
+}  // namespace pramik

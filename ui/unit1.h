@@ -1,0 +1,91 @@
+// The main window, Form1: the six entry fields with their captions, the four command buttons,
+// the picture the graph is drawn on, and the menu with its one item. Its commands carry the whole
+// working cycle: draw, enter another line, erase, and leave after a confirmation.
+#pragma once
+
+#include <QMainWindow>
+
+#include "graph/validation.h"
+
+class QAction;
+class QCloseEvent;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QSessionManager;
+
+namespace pramik {
+
+class ImageControl;
+class MessageBoxes;
+class TForm2;
+
+class TForm1 final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The boxes must outlive the window.
+  explicit TForm1(MessageBoxes& boxes, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The About window that "O programu" opens; it is made after this window.
+  void SetAboutWindow(TForm2* form) { Form2 = form; }
+
+  // "Kreslení": validates the six texts and draws, or reports the first wrong one.
+  void Button1Click();
+  // "Nové zadání": keeps the picture and the limits (read-only) for another a and b.
+  void Button2Click();
+  // "Konec": asks the window to close, like the title bar's close button.
+  void Button3Click();
+  // "Mazání": paints the bitmap white over the window's outer size, hides the picture, clears
+  // every field.
+  void Button4Click();
+  // "O programu": shows the About window modally.
+  void Oprogramu1Click();
+  // Every close request comes here first; CanClose is what the user answered.
+  void FormCloseQuery(bool& CanClose);
+  // The session manager asks whether the session may end: the same question, the same answer.
+  void CommitDataRequest(QSessionManager& manager);
+  // The question of CommitDataRequest. A yes lets the window close without asking again when
+  // the session then ends.
+  bool QueryEndSession();
+
+  QMenuBar* MainMenu1 = nullptr;
+  QAction* Oprogramu1 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLineEdit* Edit5 = nullptr;
+  QLabel* Label9 = nullptr;
+  QLineEdit* Edit6 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLineEdit* Edit7 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button3 = nullptr;
+  ImageControl* obrazek = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QLineEdit* Field(FieldRole role) const;
+  PlotTexts Texts() const;
+
+  MessageBoxes& boxes_;
+  TForm2* Form2 = nullptr;
+  QSize outerSize_;
+  bool frameFitted_ = false;
+  bool sessionEnding_ = false;
+};
+
+}  // namespace pramik

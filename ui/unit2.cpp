@@ -1,0 +1,117 @@
+#include "ui/unit2.h"
+
+#include <QEventLoop>
+#include <QHideEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextOption>
+
+#include "ui/form_layout.h"
+
+namespace pramik {
+
+namespace {
+
+constexpr QRect kOuterGeometry(127, 165, 488, 283);
+
+}  // namespace
+
+QStringList TForm2::InitialLines() {
+  return {
+      QStringLiteral("     Program vykresluje grafy lineárních funkcí a určuje souřadnice "
+                     "průsečíků s osami. "),
+      QStringLiteral("     Meze na osách je nutno volit symetricky. "),
+      QString(),
+      QStringLiteral("Volby:"),
+      QString(),
+      QStringLiteral("Kreslení - po zadání všech údajů se vykreslí graf."),
+      QStringLiteral("Nové zadání - volíme pouze jinou hodnotu a, při této volbě nelze volit "
+                     "jiné meze na osách,"),
+      QStringLiteral("                       pak volba Kreslení ."),
+      QStringLiteral("Mazání - možno začít vše od začátku včetně jiných mezí na  osách, po "
+                     "zadání údajů stiskněte "),
+      QStringLiteral("              tlačítko Kreslení."),
+      QStringLiteral("Konec - ukončení aplikace."),
+      QString(),
+      QString(),
+      QStringLiteral("Pramik – kreslení grafů lineárních funkcí y = ax + b."),
+      QString(),
+  };
+}
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName(QStringLiteral("Form2"));
+  setWindowTitle(QStringLiteral("O programu"));
+  const LayoutScale scale = ScreenLayoutScale();
+  setFont(WindowFont());
+  QPalette colours = palette();
+  colours.setColor(QPalette::Window, kButtonFaceColor);
+  colours.setColor(QPalette::Button, kButtonFaceColor);
+  colours.setColor(QPalette::Base, kWindowColor);
+  colours.setColor(QPalette::WindowText, Qt::black);
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::ButtonText, Qt::black);
+  setPalette(colours);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName(QStringLiteral("Memo1"));
+  Memo1->setGeometry(scale(QRect(12, 8, 455, 201)));
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setWordWrapMode(QTextOption::WordWrap);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Tab moves on to the button, as in any single form, rather than typing a tab.
+  Memo1->setTabChangesFocus(true);
+  Memo1->setPlainText(InitialLines().join(QLatin1Char('\n')));
+
+  Button1 = new QPushButton(QStringLiteral("Konec"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setGeometry(scale(QRect(408, 216, 57, 25)));
+  Button1->setAutoDefault(false);
+  Button1->setDefault(false);
+
+  QWidget::setTabOrder(Memo1, Button1);
+  Memo1->setFocus();
+  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+
+  QRect outer = kOuterGeometry;
+  outer.setSize(scale(outer.size()));
+  outerSize_ = outer.size();
+  PlaceWindow(*this, outer);
+}
+
+void TForm2::ShowModal() {
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+}
+
+void TForm2::Button1Click() {
+  close();
+}
+
+bool TForm2::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (!frameFitted_) frameFitted_ = FitFrame(*this, outerSize_);
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+  // A hide the window system reports (the window minimised) does not end the showing.
+  if (!event->spontaneous() && modalLoop_ != nullptr) modalLoop_->quit();
+  QWidget::hideEvent(event);
+}
+
+}  // namespace pramik

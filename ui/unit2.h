@@ -1,0 +1,42 @@
+// The About window, Form2: a few lines on what the program does and what each button of the
+// main window is for. Made once at start-up, then only shown modally and hidden again, so text
+// typed into it and its last place and size stay until the program ends.
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QEventLoop;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace pramik {
+
+class TForm2 final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+
+  // The text box's lines when the window is made.
+  static QStringList InitialLines();
+
+  // Shows the window modally and returns once it has been closed, whichever way.
+  void ShowModal();
+  // "Konec".
+  void Button1Click();
+
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* Button1 = nullptr;
+
+ protected:
+  bool event(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QEventLoop* modalLoop_ = nullptr;
+  QSize outerSize_;
+  bool frameFitted_ = false;
+};
+
+}  // namespace pramik
