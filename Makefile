@@ -55,5 +55,9 @@ fuzz: deps
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE) --build build-fuzz --target run-fuzzers
 
+# The Debian package, pramik_<version>_<arch>.deb, in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
 	rm -rf $(BUILD) build-asan build-bench build-fuzz

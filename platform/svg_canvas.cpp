@@ -148,7 +148,8 @@ void SvgCanvas::PaintLine(Point from, Point to) {
 
 std::int64_t SvgCanvas::PaintText(Point at, std::string_view text) {
   FlushStroke();
-  const int pixelHeight = FontPixelHeight(settings().fontSizePoints);
+  const int points = settings().fontSizePoints;
+  const int pixelHeight = FontPixelHeight(points) > 0 ? FontPixelHeight(points) : 1;
   const QFontMetrics metrics(StandInFont(pixelHeight));
   const QString content = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   const std::int64_t cellWidth = metrics.horizontalAdvance(content);
@@ -239,10 +240,12 @@ QByteArray SvgCanvas::StrokeElements(const PendingStroke& stroke) const {
   return elements;
 }
 
+// No stroke unless a line asks for one, said once at the root: some renderers outline texts and
+// rectangles otherwise.
 QByteArray SvgCanvas::Document() const {
   QByteArray document =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" stroke=\"none\" width=\"" +
       QByteArray::number(width_) + "\" height=\"" + QByteArray::number(height_) +
       "\" viewBox=\"0 0 " + QByteArray::number(width_) + ' ' + QByteArray::number(height_) +
       "\">\n<rect x=\"0\" y=\"0\" width=\"" + QByteArray::number(width_) + "\" height=\"" +

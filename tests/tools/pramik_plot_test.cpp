@@ -1,0 +1,182 @@
+// pramik-plot as a script sees it: exit codes, what it says on standard error, and that a failing
+// run neither creates its file nor touches one that is already there. Runs the real program,
+// without a display and without QT_QPA_PLATFORM, as a script on a server would.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  QString standardOutput;
+  QString standardError;
+};
+
+// "{out}" in the arguments stands for the output file.
+Run RunPlot(QStringList arguments, const QString& output) {
+  arguments.replaceInStrings(QStringLiteral("{out}"), output);
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "QT_FONT_DPI"}) {
+    environment.remove(QString::fromLatin1(name));
+  }
+  process.setProcessEnvironment(environment);
+  process.start(QStringLiteral(PRAMIK_PLOT), arguments);
+  if (!process.waitForFinished(60'000) || process.exitStatus() != QProcess::NormalExit) {
+    return {};
+  }
+  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray Contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QString kUsage = QStringLiteral(
+    "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
+    "-o FILE.png|FILE.svg\n");
+
+}  // namespace
+
+class PramikPlotTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void failures_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");  // all of standard error, or its start (see next)
+    QTest::addColumn<bool>("wholeMessage");
+    QTest::addColumn<bool>("fileExists");  // an older file of that name is there beforehand
+
+    const auto row = [](const char* name, QStringList arguments, int exitCode, QString message,
+                        bool fileExists = false, bool wholeMessage = true) {
+      QTest::newRow(name) << arguments << exitCode << message << wholeMessage << fileExists;
+    };
+    const QStringList png{"-o", "{out}.png"};
+    const QStringList svg{"-o", "{out}.svg"};
+
+    // The validation's messages, as the information box shows them.
+    row("Xmax not symmetric", QStringList{"--x=-5,4"} + png, 1, "Chybně zadaný údaj Xmax\n");
+    row("b before a", QStringList{"--line=x,y"} + svg, 1, "Chybně zadaný údaj b\n");
+    row("a zero", QStringList{"--line=-0,3"} + png, 1, "Chybně zadaný údaj a\n", true);
+    row("Xmin", QStringList{"--x=abc,5"} + png, 1, "Chybně zadaný údaj Xmin\n");
+    row("Ymin empty", QStringList{"--y=,10"} + svg, 1, "Chybně zadaný údaj Ymin\n", true);
+    row("Ymax with a blank after", QStringList{"--y=-10,10 "} + png, 1,
+        "Chybně zadaný údaj Ymax\n");
+    row("second line wrong after a first one drawn", QStringList{"--line=1,2", "--line=1,"} + png,
+        1, "Chybně zadaný údaj b\n", true);
+
+    // Faults, as the fault box shows them: the message with its full stop.
+    row("b beyond the range", QStringList{"--line=-2,1E5000"} + png, 2,
+        "Floating point overflow.\n", true);
+    row("crossing beyond the range", QStringList{"--line=1E-4000,1E4000"} + svg, 2,
+        "Floating point overflow.\n");
+    row("line too steep", QStringList{"--line=1E20,3"} + png, 2,
+        "Invalid floating point operation.\n");
+    row("crossing far outside", QStringList{"--line=1E-30,1"} + svg, 2,
+        "Invalid floating point operation.\n", true);
+    row("infinite limits", QStringList{"--x=-1E5120,1E5120"} + png, 2,
+        "Invalid floating point operation.\n");
+    row("second line faults after a first one drawn",
+        QStringList{"--line=1,0", "--line=1E20,3"} + svg, 2, "Invalid floating point operation.\n",
+        true);
+
+    // The command line.
+    row("no output file", {"--line=1,0"}, 64,
+        "pramik-plot: the output file is missing: -o FILE.png or -o FILE.svg\n" + kUsage);
+    row("size of nothing", QStringList{"--size=0x441"} + png, 64,
+        "pramik-plot: --size needs WxH in whole pixels, width 2 to 8192, height 1 to 8192: "
+        "0x441\n" +
+            kUsage,
+        true);
+    row("size too large for memory", QStringList{"--size=8000x8000"} + png, 64,
+        "pramik-plot: --size allows at most 16777216 pixels in all (4096x4096): 8000x8000\n" +
+            kUsage);
+    row("unknown option", QStringList{"--dpi=300"} + svg, 64,
+        "pramik-plot: unknown option: --dpi=300\n" + kUsage, true);
+    row("other ending", {"-o", "{out}.pdf"}, 64,
+        "pramik-plot: the output file must end in .png or .svg: ", false, false);
+
+    // The file system.
+    row("folder missing", {"-o", "{out}/no/such/folder.png"}, 73, "pramik-plot: cannot write ",
+        false, false);
+  }
+
+  void failures() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(bool, wholeMessage);
+    QFETCH(bool, fileExists);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString output = folder.filePath(QStringLiteral("graf"));
+    const QByteArray older = "an older picture, to be left alone";
+    QString olderPath;
+    for (const QString& argument : arguments) {
+      if (argument.startsWith(QStringLiteral("{out}."))) olderPath = argument;
+    }
+    olderPath.replace(QStringLiteral("{out}"), output);
+    if (fileExists) {
+      QFile file(olderPath);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(older);
+    }
+
+    const Run run = RunPlot(arguments, output);
+    QCOMPARE(run.exitCode, exitCode);
+    if (wholeMessage) {
+      QCOMPARE(run.standardError, message);
+    } else {
+      QVERIFY2(run.standardError.startsWith(message), qPrintable(run.standardError));
+      QVERIFY(run.standardError.endsWith(QLatin1Char('\n')));
+    }
+    QCOMPARE(run.standardOutput, QString());
+    // Nothing left behind: no new file, no temporary file; the older one as it was.
+    const QStringList left =
+        QDir(folder.path())
+            .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (fileExists) {
+      QCOMPARE(left, QStringList{QFileInfo(olderPath).fileName()});
+      QCOMPARE(Contents(olderPath), older);
+    } else {
+      QCOMPARE(left, QStringList());
+    }
+  }
+
+  // Success replaces an older file whole, leaving nothing else beside it.
+  void successReplacesTheFile() {
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("graf.svg"));
+    {
+      QFile file(output);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("an older picture");
+    }
+    const Run run = RunPlot({"--line= 1,0", "-o", "{out}"}, output);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardError, QString());
+    QVERIFY(Contents(output).startsWith("<?xml"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("graf.svg")});
+  }
+
+  void helpAndVersion() {
+    const Run help = RunPlot({"--help"}, {});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.standardOutput.startsWith(kUsage));
+    QCOMPARE(help.standardError, QString());
+    const Run version = RunPlot({"--version"}, {});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.standardOutput, QStringLiteral("pramik-plot " PRAMIK_VERSION "\n"));
+  }
+};
+
+QTEST_GUILESS_MAIN(PramikPlotTest)
+#include "pramik_plot_test.moc"

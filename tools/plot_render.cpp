@@ -1,0 +1,97 @@
+#include "tools/plot_render.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QString>
+
+#include "graph/draw.h"
+#include "graph/real.h"
+#include "graph/validation.h"
+#include "platform/bitmap_canvas.h"
+#include "platform/message_boxes.h"
+#include "platform/svg_canvas.h"
+
+namespace pramik {
+namespace {
+
+// The window's picture without the window: a fixed size, a visible flag, a canvas.
+class ToolPicture final : public Picture {
+ public:
+  ToolPicture(int width, int height, Canvas& canvas)
+      : width_(width), height_(height), canvas_(canvas) {}
+
+  bool IsVisible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  Canvas& GetCanvas() override { return canvas_; }
+
+ private:
+  int width_;
+  int height_;
+  Canvas& canvas_;
+  bool visible_ = true;
+};
+
+// Every line in order, each as one "Kreslení" with the same limit texts; stops at the first
+// failure, leaving what was drawn before it (which is then thrown away).
+std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& picture) {
+  try {
+    for (const LineTexts& line : options.lines) {
+      const ValidationResult result = Validate(
+          PlotTexts{line.a, line.b, options.Xmin, options.Xmax, options.Ymin, options.Ymax});
+      if (const auto* failure = std::get_if<ValidationFailure>(&result)) {
+        return PlotFailure{kExitValidationFailure, failure->message};
+      }
+      Draw(std::get<TPlotRequest>(result), picture);
+    }
+  } catch (const ArithmeticFault& fault) {
+    return PlotFailure{kExitFault, FaultText(QString::fromUtf8(fault.what())).toStdString()};
+  }
+  return std::nullopt;
+}
+
+QByteArray EncodedPng(const BitmapCanvas& canvas, int width, int height) {
+  QImage bitmap = canvas.Bitmap();
+  if (bitmap.isNull()) {  // nothing was painted: a new bitmap is white
+    bitmap = QImage(width, height, QImage::Format_RGB32);
+    bitmap.fill(Qt::white);
+  }
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "png");
+  writer.write(bitmap);
+  return encoded;
+}
+
+}  // namespace
+
+std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options) {
+  if (options.format == PictureFormat::svg) {
+    SvgCanvas canvas(options.width, options.height);
+    ToolPicture picture(options.width, options.height, canvas);
+    if (auto failure = DrawLines(options, picture)) return *failure;
+    return canvas.Document();
+  }
+  BitmapCanvas canvas([&options] { return QSize(options.width, options.height); });
+  ToolPicture picture(options.width, options.height, canvas);
+  if (auto failure = DrawLines(options, picture)) return *failure;
+  return EncodedPng(canvas, options.width, options.height);
+}
+
+std::optional<std::string> WriteFileReplacing(const std::string& path, const QByteArray& content) {
+  QSaveFile file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
+  // Never fall back to writing the target in place: a failure must leave it as it was.
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
+    const std::string reason = file.errorString().toStdString();
+    file.cancelWriting();
+    return reason;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pramik

@@ -1,0 +1,30 @@
+// pramik-plot's work: the lines of a command line drawn on one picture exactly as the main
+// window draws them ("Kreslení", then "Nové zadání" with the next a and b, and so on), encoded as
+// PNG or SVG, and written so that a failure never leaves a partial or changed file behind.
+// Needs a QGuiApplication (the pinned face).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include <QByteArray>
+
+#include "tools/plot_options.h"
+
+namespace pramik {
+
+struct PlotFailure {
+  int exitCode = 0;
+  std::string message;  // as the window would show it, without a line end
+};
+
+// The encoded picture, or the first failure: the validation's message (exit 1) or the fault
+// box's text (exit 2). Nothing is written here.
+std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options);
+
+// Writes content to a temporary file beside path and renames it over path only when all of it
+// was written. Returns why it could not, or nothing on success.
+std::optional<std::string> WriteFileReplacing(const std::string& path, const QByteArray& content);
+
+}  // namespace pramik
