@@ -55,6 +55,10 @@ fuzz: deps
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE) --build build-fuzz --target run-fuzzers
 
+# docs/screenshot.png: the end-to-end test's shot of the window after "Kreslení", in Xvfb.
+screenshot: build
+	PRAMIK_SCREENSHOT=$(CURDIR)/docs/screenshot.png $(BUILD)/tests/e2e/draw_in_x_server_test
+
 # The Debian package, pramik_<version>_<arch>.deb, in $(BUILD)/.
 package: build
 	cd $(BUILD) && cpack -G DEB

@@ -1,0 +1,190 @@
+// The real program in a real X server: start Xvfb, start pramik, press "Kreslení" from the
+// keyboard, take a screenshot of the window and find the graph of the initial values in it.
+//
+// With PRAMIK_SCREENSHOT set to a file name the screenshot is also written there (make
+// screenshot).
+#include <cmath>
+#include <optional>
+
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// The picture's laid-out size and the initial request's geometry (a -2, b 3, limits ±5, ±10).
+constexpr int kPictureWidth = 649;
+constexpr int kPictureHeight = 441;
+constexpr int kAxisColumn = 324;
+constexpr int kAxisRow = 221;
+
+bool IsBlack(QRgb pixel) {
+  return (pixel & 0xffffff) == 0;
+}
+bool IsRed(QRgb pixel) {
+  return qRed(pixel) == 255 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+}
+
+// The row of the initial line at column i, as the drawing computes it.
+int LineRow(int column) {
+  const double t = -5 + column * 10.0 / (kPictureWidth - 1);
+  const double y = -2 * t + 3;
+  return static_cast<int>(std::lround((1 - (y + 10) / 20) * (kPictureHeight + 1)));
+}
+
+// Runs a helper program to its end; its standard output.
+QByteArray Run(const QString& program, const QStringList& arguments, const QString& display,
+               int timeoutMs = 20000) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  process.setProcessEnvironment(environment);
+  process.start(program, arguments);
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return {};
+  }
+  return process.readAllStandardOutput();
+}
+
+class DrawInXServerTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QProcess server_;
+  QProcess program_;
+  QString display_;
+
+  // Where the picture's top-left lies in the window's screenshot: found from the two axes, the
+  // longest black row and column.
+  static std::optional<QPoint> PictureOrigin(const QImage& shot) {
+    int bestRow = -1, bestRowRun = 0, bestColumn = -1, bestColumnRun = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      int run = 0;
+      for (int x = 0; x < shot.width(); ++x) {
+        run = IsBlack(shot.pixel(x, y)) ? run + 1 : 0;
+        if (run > bestRowRun) bestRowRun = run, bestRow = y;
+      }
+    }
+    for (int x = 0; x < shot.width(); ++x) {
+      int run = 0;
+      for (int y = 0; y < shot.height(); ++y) {
+        run = IsBlack(shot.pixel(x, y)) ? run + 1 : 0;
+        if (run > bestColumnRun) bestColumnRun = run, bestColumn = x;
+      }
+    }
+    if (bestRowRun < kPictureWidth - 20 || bestColumnRun < kPictureHeight - 20) return {};
+    return QPoint(bestColumn - kAxisColumn, bestRow - kAxisRow);
+  }
+
+ private slots:
+  void initTestCase() {
+    // -displayfd: the server picks a free display itself and tells us its number.
+    server_.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+                   QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY2(server_.waitForStarted(10000), "Xvfb does not start (is the xvfb package installed?)");
+    const QDeadlineTimer deadline(15000);
+    while (!server_.canReadLine() && !deadline.hasExpired()) server_.waitForReadyRead(100);
+    const QByteArray number = server_.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), "Xvfb named no display");
+    display_ = QStringLiteral(":") + QString::fromLatin1(number);
+  }
+
+  void cleanupTestCase() {
+    // The program would ask before closing; nothing of it needs to survive, so it is killed.
+    if (program_.state() != QProcess::NotRunning) {
+      program_.kill();
+      program_.waitForFinished(5000);
+    }
+    if (server_.state() != QProcess::NotRunning) {
+      server_.terminate();
+      if (!server_.waitForFinished(5000)) {
+        server_.kill();
+        server_.waitForFinished(5000);
+      }
+    }
+  }
+
+  void KreslenPaintsTheGraphOnTheScreen() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    program_.setProcessEnvironment(environment);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QStringLiteral(PRAMIK_EXECUTABLE), {});
+    QVERIFY(program_.waitForStarted(10000));
+
+    const QString window = QString::fromLatin1(
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--name"), QStringLiteral("^Pramik$")},
+            display_)
+            .split('\n')
+            .first()
+            .trimmed());
+    QVERIFY2(!window.isEmpty(), "the main window did not come up");
+
+    // The focus starts in a; two Tabs reach "Kreslení", the space bar presses it.
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+         QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Tab"),
+         QStringLiteral("Tab"), QStringLiteral("space")},
+        display_);
+
+    QImage shot;
+    std::optional<QPoint> origin;
+    const QDeadlineTimer deadline(20000);
+    while (!origin && !deadline.hasExpired()) {
+      QThread::msleep(100);
+      shot = QImage::fromData(
+                 Run(QStringLiteral("import"),
+                     {QStringLiteral("-window"), window, QStringLiteral("png:-")}, display_),
+                 "PNG")
+                 .convertToFormat(QImage::Format_RGB32);
+      if (!shot.isNull()) origin = PictureOrigin(shot);
+    }
+    QVERIFY2(origin.has_value(), "no axes appeared on the screen");
+    if (const QByteArray path = qgetenv("PRAMIK_SCREENSHOT"); !path.isEmpty()) {
+      QVERIFY(shot.save(QString::fromLocal8Bit(path), "PNG"));
+    }
+    const auto at = [&](int x, int y) { return shot.pixel(*origin + QPoint(x, y)); };
+
+    // The x axis over columns 0 to 647 and the y axis over every row of the picture.
+    for (int x = 0; x < kPictureWidth - 1; ++x) {
+      if (x == kAxisColumn) continue;
+      QVERIFY2(IsBlack(at(x, kAxisRow)), qPrintable(QStringLiteral("x axis at %1").arg(x)));
+    }
+    for (int y = 0; y < kPictureHeight; ++y) {
+      QVERIFY2(IsBlack(at(kAxisColumn, y)), qPrintable(QStringLiteral("y axis at %1").arg(y)));
+    }
+    // The line where it enters the picture at the top and where it leaves at the right.
+    for (const int column : {100, 110, 640, 647}) {
+      QVERIFY2(IsBlack(at(column, LineRow(column))),
+               qPrintable(QStringLiteral("line at column %1").arg(column)));
+    }
+    // Red in both crossing labels: 1.50 at (403, 226) and 3.00 at (339, 145).
+    const auto redIn = [&](QRect cell) {
+      int red = 0;
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) red += IsRed(at(x, y)) ? 1 : 0;
+      }
+      return red;
+    };
+    QVERIFY(redIn(QRect(403, 226, 24, 13)) >= 10);
+    QVERIFY(redIn(QRect(339, 145, 24, 13)) >= 10);
+    // And nowhere else in the picture's middle band but those labels.
+    QCOMPARE(redIn(QRect(0, 300, kPictureWidth, 100)), 0);
+  }
+};
+
+}  // namespace
+
+QTEST_GUILESS_MAIN(DrawInXServerTest)
+#include "draw_in_x_server_test.moc"
