@@ -53,7 +53,8 @@ std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& pictur
   return std::nullopt;
 }
 
-QByteArray EncodedPng(const BitmapCanvas& canvas, int width, int height) {
+std::variant<QByteArray, PlotFailure> EncodedPng(const BitmapCanvas& canvas, int width,
+                                                 int height) {
   QImage bitmap = canvas.Bitmap();
   if (bitmap.isNull()) {  // nothing was painted: a new bitmap is white
     bitmap = QImage(width, height, QImage::Format_RGB32);
@@ -63,7 +64,10 @@ QByteArray EncodedPng(const BitmapCanvas& canvas, int width, int height) {
   QBuffer buffer(&encoded);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  writer.write(bitmap);
+  if (!writer.write(bitmap)) {
+    return PlotFailure{kExitCannotWrite, "pramik-plot: cannot encode the picture as PNG: " +
+                                             writer.errorString().toStdString()};
+  }
   return encoded;
 }
 

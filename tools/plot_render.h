@@ -19,8 +19,8 @@ struct PlotFailure {
   std::string message;  // as the window would show it, without a line end
 };
 
-// The encoded picture, or the first failure: the validation's message (exit 1) or the fault
-// box's text (exit 2). Nothing is written here.
+// The encoded picture, or the first failure: the validation's message (exit 1), the fault
+// box's text (exit 2), or a PNG that could not be encoded (exit 73). Nothing is written here.
 std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options);
 
 // Writes content to a temporary file beside path and renames it over path only when all of it
