@@ -12,8 +12,9 @@
 //   pixel height with its baseline at the cell's top plus the face's ascent, in the font colour.
 // - A fill becomes a rectangle in the brush colour.
 //
-// Successive lines that continue one another are written as one polyline, so the axes and the
-// graph, painted as hundreds of one-pixel steps, stay a handful of elements. Whatever lies wholly
+// Successive lines that continue one another are written as one element (a wide pen's as one
+// polyline, a one-pixel pen's straight runs as one line), so the axes and the graph, painted as
+// hundreds of one-pixel steps, stay a handful of elements. Whatever lies wholly
 // outside the picture is left out, and lines are cut at a margin around it: coordinates far
 // outside never reach the file. Needs a QGuiApplication (the face's metrics).
 #pragma once
