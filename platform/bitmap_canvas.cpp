@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -22,7 +23,8 @@ __extension__ typedef unsigned __int128 UInt128;
 constexpr Int128 kInt128Max = static_cast<Int128>(~UInt128{0} >> 1);
 constexpr Int128 kInt128Min = -kInt128Max - 1;
 
-Int128 Magnitude(Int128 value) {
+template <typename Int>
+Int Magnitude(Int value) {
   return value < 0 ? -value : value;
 }
 Int128 Clamp(Int128 value, Int128 low, Int128 high) {
@@ -89,11 +91,8 @@ struct UInt256 {
 // Direct access to the 32-bit pixels; everything handed to it is already clipped.
 class Pixels {
  public:
-  explicit Pixels(QImage& image)
-      : bits_(image.bits()),
-        bytesPerLine_(image.bytesPerLine()),
-        width_(image.width()),
-        height_(image.height()) {}
+  Pixels(uchar* bits, std::int64_t bytesPerLine, std::int64_t width, std::int64_t height)
+      : bits_(bits), bytesPerLine_(bytesPerLine), width_(width), height_(height) {}
 
   std::int64_t width() const { return width_; }
   std::int64_t height() const { return height_; }
@@ -115,11 +114,11 @@ class Pixels {
 
 // The first t in [low, high] for which a monotonic predicate (false, then true) holds; high + 1
 // when it never does.
-template <typename Predicate>
-Int128 FirstTrue(Int128 low, Int128 high, const Predicate& holds) {
-  Int128 end = high + 1;
+template <typename Int, typename Predicate>
+Int FirstTrue(Int low, Int high, const Predicate& holds) {
+  Int end = high + 1;
   while (low < end) {
-    const Int128 middle = low + (end - low) / 2;
+    const Int middle = low + (end - low) / 2;
     if (holds(middle)) {
       end = middle;
     } else {
@@ -134,55 +133,58 @@ Int128 FirstTrue(Int128 low, Int128 high, const Predicate& holds) {
 // major rounded to nearest, a half going on toward the end: Bresenham's line with a fixed tie
 // rule, in closed form. Only the steps whose pixels lie on the bitmap are visited: the major
 // range is clipped arithmetically, the minor range by bisection (the minor offset is monotonic).
-void PaintThinLine(Pixels& pixels, Point from, Point to, QRgb color) {
-  const Int128 dx = Int128{to.x} - from.x;
-  const Int128 dy = Int128{to.y} - from.y;
+//
+// Int and UInt are a signed and an unsigned type wide enough for the coordinates' differences
+// and for t * minor: 64 bits for coordinates below 2^30, 128 bits for any.
+template <typename Int, typename UInt>
+void PaintThinLineIn(Pixels& pixels, Point from, Point to, QRgb color) {
+  const Int dx = Int{to.x} - Int{from.x};
+  const Int dy = Int{to.y} - Int{from.y};
   if (dx == 0 && dy == 0) return;
   const bool xMajor = Magnitude(dx) >= Magnitude(dy);
-  const Int128 majorStart = xMajor ? from.x : from.y;
-  const Int128 minorStart = xMajor ? from.y : from.x;
-  const Int128 majorDelta = xMajor ? dx : dy;
-  const Int128 minorDelta = xMajor ? dy : dx;
-  const Int128 majorSize = xMajor ? pixels.width() : pixels.height();
-  const Int128 minorSize = xMajor ? pixels.height() : pixels.width();
+  const Int majorStart = xMajor ? from.x : from.y;
+  const Int minorStart = xMajor ? from.y : from.x;
+  const Int majorDelta = xMajor ? dx : dy;
+  const Int minorDelta = xMajor ? dy : dx;
+  const Int majorSize = xMajor ? pixels.width() : pixels.height();
+  const Int minorSize = xMajor ? pixels.height() : pixels.width();
   const int majorStep = majorDelta > 0 ? 1 : -1;
   const int minorStep = minorDelta > 0 ? 1 : (minorDelta < 0 ? -1 : 0);
-  const UInt128 major = static_cast<UInt128>(Magnitude(majorDelta));  // below 2^64
-  const UInt128 minor = static_cast<UInt128>(Magnitude(minorDelta));  // at most major
+  const UInt major = static_cast<UInt>(Magnitude(majorDelta));  // below 2^64
+  const UInt minor = static_cast<UInt>(Magnitude(minorDelta));  // at most major
 
   // Steps t = 0 .. major - 1 (the end point excluded) whose major coordinate is on the bitmap.
-  Int128 low = majorStep > 0 ? -majorStart : majorStart - (majorSize - 1);
-  Int128 high = majorStep > 0 ? majorSize - 1 - majorStart : majorStart;
+  Int low = majorStep > 0 ? -majorStart : majorStart - (majorSize - 1);
+  Int high = majorStep > 0 ? majorSize - 1 - majorStart : majorStart;
   low = low < 0 ? 0 : low;
-  high = high > static_cast<Int128>(major) - 1 ? static_cast<Int128>(major) - 1 : high;
+  high = high > static_cast<Int>(major) - 1 ? static_cast<Int>(major) - 1 : high;
   if (low > high) return;
 
-  const auto offset = [&](Int128 t) {  // the minor offset of step t, 0 <= t < 2^64
-    const UInt128 product = static_cast<UInt128>(t) * minor;
-    const UInt128 quotient = product / major;
-    const UInt128 remainder = product % major;
-    return static_cast<Int128>(quotient + (2 * remainder >= major ? 1 : 0));
+  const auto offset = [&](Int t) {  // the minor offset of step t, 0 <= t < 2^64
+    const UInt product = static_cast<UInt>(t) * minor;
+    const UInt quotient = product / major;
+    const UInt remainder = product % major;
+    return static_cast<Int>(quotient + (2 * remainder >= major ? 1 : 0));
   };
-  const auto minorAt = [&](Int128 t) { return minorStart + minorStep * offset(t); };
+  const auto minorAt = [&](Int t) { return minorStart + minorStep * offset(t); };
 
   if (minorStep == 0) {
     if (minorStart < 0 || minorStart >= minorSize) return;
   } else {
     // The minor coordinate moves monotonically toward the end: clip its range by bisection.
     const bool rising = minorStep > 0;
-    low = FirstTrue(low, high, [&](Int128 t) {
-      return rising ? minorAt(t) >= 0 : minorAt(t) <= minorSize - 1;
-    });
-    high =
-        FirstTrue(low, high,
-                  [&](Int128 t) { return rising ? minorAt(t) > minorSize - 1 : minorAt(t) < 0; }) -
-        1;
+    low = FirstTrue<Int>(
+        low, high, [&](Int t) { return rising ? minorAt(t) >= 0 : minorAt(t) <= minorSize - 1; });
+    high = FirstTrue<Int>(
+               low, high,
+               [&](Int t) { return rising ? minorAt(t) > minorSize - 1 : minorAt(t) < 0; }) -
+           1;
     if (low > high) return;
   }
 
   if (minorStep == 0) {
-    const Int128 first = majorStart + majorStep * low;
-    const Int128 last = majorStart + majorStep * high;
+    const Int first = majorStart + majorStep * low;
+    const Int last = majorStart + majorStep * high;
     const std::int64_t lineAt = static_cast<std::int64_t>(minorStart);
     const std::int64_t a = static_cast<std::int64_t>(first < last ? first : last);
     const std::int64_t b = static_cast<std::int64_t>(first < last ? last : first);
@@ -195,13 +197,13 @@ void PaintThinLine(Pixels& pixels, Point from, Point to, QRgb color) {
   }
 
   // Step on from the first visible pixel with the remainder, no division per pixel.
-  const UInt128 product = static_cast<UInt128>(low) * minor;
-  UInt128 quotient = product / major;
-  UInt128 remainder = product % major;
-  for (Int128 t = low; t <= high; ++t) {
-    const Int128 m =
-        minorStart + minorStep * static_cast<Int128>(quotient + (2 * remainder >= major ? 1 : 0));
-    const Int128 n = majorStart + majorStep * t;
+  const UInt product = static_cast<UInt>(low) * minor;
+  UInt quotient = product / major;
+  UInt remainder = product % major;
+  for (Int t = low; t <= high; ++t) {
+    const Int m =
+        minorStart + minorStep * static_cast<Int>(quotient + (2 * remainder >= major ? 1 : 0));
+    const Int n = majorStart + majorStep * t;
     if (xMajor) {
       pixels.Set(static_cast<std::int64_t>(n), static_cast<std::int64_t>(m), color);
     } else {
@@ -212,6 +214,16 @@ void PaintThinLine(Pixels& pixels, Point from, Point to, QRgb color) {
       remainder -= major;
       ++quotient;
     }
+  }
+}
+
+void PaintThinLine(Pixels& pixels, Point from, Point to, QRgb color) {
+  constexpr std::int64_t kSmall = std::int64_t{1} << 30;
+  const auto small = [](std::int64_t v) { return v > -kSmall && v < kSmall; };
+  if (small(from.x) && small(from.y) && small(to.x) && small(to.y)) {
+    PaintThinLineIn<std::int64_t, std::uint64_t>(pixels, from, to, color);
+  } else {
+    PaintThinLineIn<Int128, UInt128>(pixels, from, to, color);
   }
 }
 
@@ -247,11 +259,6 @@ class WideSegment {
     }
   }
 
-  Int128 top() const { return (y0_ < y1_ ? y0_ : y1_) - reach_; }
-  Int128 bottom() const { return (y0_ < y1_ ? y1_ : y0_) + reach_; }
-  Int128 left() const { return (x0_ < x1_ ? x0_ : x1_) - reach_; }
-  Int128 right() const { return (x0_ < x1_ ? x1_ : x0_) + reach_; }
-
   // Q is a pixel of the bitmap: |x|, |y| < 2^31.
   bool Covers(Int128 x, Int128 y) const {
     if (dx_ == 0 && dy_ == 0) return NearEnd(x - x0_, y - y0_);
@@ -286,7 +293,7 @@ class WideSegment {
     const UInt128 product = rows * static_cast<UInt128>(Magnitude(dx_));
     const UInt128 divisor = static_cast<UInt128>(Magnitude(dy_));
     const UInt128 quotient = (product + divisor / 2) / divisor;
-    const bool negative = ((y - y0_) < 0) != (dx_ < 0);
+    const bool negative = ((y - y0_) < 0) != ((dx_ < 0) != (dy_ < 0));
     return negative ? x0_ - static_cast<Int128>(quotient) : x0_ + static_cast<Int128>(quotient);
   }
 
@@ -303,16 +310,76 @@ class WideSegment {
   Int128 crossLimit_ = 0;
 };
 
-// Row by row over the visible rows of the stroke: the covered pixels of a row are one run (the
-// stroke is convex), found from a seed inside it, so the work is the painted pixels plus two tests
-// at the ends of each run.
+// The usual wide line: short, near the bitmap, a narrow pen. Its few candidate pixels are all
+// tested, in 64 bits, with the projection and the cross product stepped along each row. The same
+// test as WideSegment::Covers. Returns false when the line is not of this kind.
+bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWidth, QRgb color) {
+  constexpr std::int64_t kNear = std::int64_t{1} << 20;  // products stay below 2^60
+  constexpr std::int64_t kMostCandidates = 256;
+  const auto near = [](std::int64_t v) { return v > -kNear && v < kNear; };
+  if (!near(from.x) || !near(from.y) || !near(to.x) || !near(to.y) || penWidth > 256) {
+    return false;
+  }
+  const std::int64_t reach = penWidth / 2;
+  const std::int64_t left = std::max(std::min(from.x, to.x) - reach, std::int64_t{0});
+  const std::int64_t right = std::min(std::max(from.x, to.x) + reach, pixels.width() - 1);
+  const std::int64_t top = std::max(std::min(from.y, to.y) - reach, std::int64_t{0});
+  const std::int64_t bottom = std::min(std::max(from.y, to.y) + reach, pixels.height() - 1);
+  if (left > right || top > bottom) return true;
+  if ((right - left + 1) * (bottom - top + 1) > kMostCandidates) return false;
+
+  const std::int64_t x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
+  const std::int64_t dx = x1 - x0, dy = y1 - y0;
+  const std::int64_t square = penWidth * penWidth;
+  const std::int64_t length = dx * dx + dy * dy;
+  const std::int64_t dot0 = x0 * dx + y0 * dy;
+  const std::int64_t dot1 = x1 * dx + y1 * dy;
+  const std::int64_t cross0 = x0 * y1 - y0 * x1;
+  // The largest K with 4 K^2 <= w^2 L; the graph's segments mostly share their lengths.
+  const std::int64_t bound = square * length;
+  thread_local std::int64_t lastBound = 0, lastLimit = 0;
+  if (bound != lastBound) {
+    auto limit = static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound)) / 2);
+    while (limit > 0 && 4 * limit * limit > bound) --limit;
+    while (4 * (limit + 1) * (limit + 1) <= bound) ++limit;
+    lastBound = bound;
+    lastLimit = limit;
+  }
+  const std::int64_t limit = lastLimit;
+
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    std::int64_t along = left * dx + y * dy;
+    std::int64_t cross = left * dy - y * dx - cross0;
+    for (std::int64_t x = left; x <= right; ++x, along += dx, cross += dy) {
+      bool covered;
+      if (length == 0 || along < dot0) {
+        covered = 4 * ((x - x0) * (x - x0) + (y - y0) * (y - y0)) <= square;
+      } else if (along > dot1) {
+        covered = 4 * ((x - x1) * (x - x1) + (y - y1) * (y - y1)) <= square;
+      } else {
+        covered = cross >= -limit && cross <= limit;
+      }
+      if (covered) pixels.Set(x, y, color);
+    }
+  }
+  return true;
+}
+
+// Any other wide line, row by row over the visible rows of the stroke: the covered pixels of a
+// row are one run (the stroke is convex), found from a seed inside it, so the work is the painted
+// pixels plus two tests at the ends of each run.
 void PaintWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWidth, QRgb color) {
-  const WideSegment segment(from, to, penWidth);
+  if (PaintShortWideLine(pixels, from, to, penWidth, color)) return;
+  const Int128 reach = penWidth / 2;
   const Int128 lastColumn = pixels.width() - 1;
-  const Int128 top = segment.top() < 0 ? 0 : segment.top();
-  const Int128 bottom =
-      segment.bottom() > pixels.height() - 1 ? pixels.height() - 1 : segment.bottom();
-  if (segment.left() > lastColumn || segment.right() < 0) return;
+  const Int128 lastRow = pixels.height() - 1;
+  const Int128 top = std::max(Int128{std::min(from.y, to.y)} - reach, Int128{0});
+  const Int128 bottom = std::min(Int128{std::max(from.y, to.y)} + reach, lastRow);
+  if (Int128{std::min(from.x, to.x)} - reach > lastColumn ||
+      Int128{std::max(from.x, to.x)} + reach < 0 || top > bottom) {
+    return;
+  }
+  const WideSegment segment(from, to, penWidth);
   for (Int128 y = top; y <= bottom; ++y) {
     // If the run reaches the bitmap, it holds the seed clamped onto the bitmap too.
     const Int128 seed = Clamp(segment.Seed(y), 0, lastColumn);
@@ -341,6 +408,12 @@ void FillClipped(Pixels& pixels, Int128 left, Int128 top, Int128 right, Int128 b
 
 // Pens wider than this paint as this wide; the program's pens are one and three pixels wide.
 constexpr int kWidestPen = 1 << 15;
+// Fonts taller than this are drawn this tall; the program's are 11 and 13 pixels.
+constexpr int kTallestFont = 1000;
+// Longer texts are drawn straight onto the bitmap; the program's are a few characters long.
+constexpr std::size_t kLongestReplayedText = 256;
+// Texts kept at most; the drawing writes a dozen.
+constexpr std::size_t kMostTextInks = 256;
 
 }  // namespace
 
@@ -349,7 +422,7 @@ BitmapCanvas::BitmapCanvas(std::function<QSize()> sizeWhenCreated)
 
 void BitmapCanvas::PaintLine(Point from, Point to) {
   EnsureBitmap();
-  Pixels pixels(bitmap_);
+  Pixels pixels(WritableBits(), bytesPerLine_, width_, height_);
   const QRgb black = Rgb(kBlack);  // the pen's colour never changes
   const int width = settings().penWidth;
   if (width <= 1) {
@@ -360,62 +433,105 @@ void BitmapCanvas::PaintLine(Point from, Point to) {
   NotifyChanged();
 }
 
-const BitmapCanvas::TextFont& BitmapCanvas::FontFor(int pixelHeight) {
-  if (!textFont_ || textFont_->pixelHeight != pixelHeight) {
-    const QFont font = StandInFont(pixelHeight);
-    textFont_.emplace(TextFont{pixelHeight, font, QFontMetrics(font)});
+const BitmapCanvas::TextInk& BitmapCanvas::InkFor(int pixelHeight, std::string_view text) {
+  std::pair<int, std::string> key(pixelHeight, std::string(text));
+  if (const auto known = inks_.find(key); known != inks_.end()) return known->second;
+  if (inks_.size() >= kMostTextInks) inks_.clear();
+
+  const QFont font = StandInFont(pixelHeight);
+  const QFontMetrics metrics(font);
+  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  TextInk ink;
+  ink.cellWidth = metrics.horizontalAdvance(string);
+  ink.cellHeight = metrics.height();
+  // Room around the cell for glyphs that reach beyond it.
+  const int margin = 2 * pixelHeight;
+  QImage scratch(static_cast<int>(ink.cellWidth) + 2 * margin,
+                 static_cast<int>(ink.cellHeight) + 2 * margin, QImage::Format_RGB32);
+  scratch.fill(Rgb(kWhite));
+  QPainter painter(&scratch);
+  painter.setFont(font);
+  painter.setPen(QColor(Rgb(kBlack)));
+  painter.drawText(QPoint(margin, margin + metrics.ascent()), string);
+  painter.end();
+  for (int y = 0; y < scratch.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+    for (int x = 0; x < scratch.width(); ++x) {
+      if ((row[x] & 0xffffff) != 0xffffff) ink.pixels.emplace_back(x - margin, y - margin);
+    }
   }
-  return *textFont_;
+  return inks_.emplace(std::move(key), std::move(ink)).first->second;
 }
 
 std::int64_t BitmapCanvas::PaintText(Point at, std::string_view text) {
   EnsureBitmap();
   const int points = settings().fontSizePoints;
-  const int pixelHeight = FontPixelHeight(points) > 0 ? FontPixelHeight(points) : 1;
-  const TextFont& font = FontFor(pixelHeight);
-  const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-  const std::int64_t cellWidth = font.metrics.horizontalAdvance(string);
-  const std::int64_t cellHeight = font.metrics.height();
-  const Int128 right = Int128{at.x} + cellWidth;
-  const Int128 bottom = Int128{at.y} + cellHeight;
-  // Only a cell that reaches the bitmap is painted; its corner then fits an int.
-  if (!bitmap_.isNull() && right > 0 && bottom > 0 && at.x < bitmap_.width() &&
-      at.y < bitmap_.height()) {
-    Pixels pixels(bitmap_);
+  const int pixelHeight = std::clamp(FontPixelHeight(points), 1, kTallestFont);
+  const QRgb fontColor = Rgb(settings().fontColor);
+  if (text.size() > kLongestReplayedText) {  // drawn straight onto the bitmap, not kept
+    const QFont font = StandInFont(pixelHeight);
+    const QFontMetrics metrics(font);
+    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const std::int64_t cellWidth = metrics.horizontalAdvance(string);
+    const Int128 right = Int128{at.x} + cellWidth;
+    const Int128 bottom = Int128{at.y} + metrics.height();
+    if (right > 0 && bottom > 0 && at.x < width_ && at.y < height_ && !bitmap_.isNull()) {
+      Pixels pixels(WritableBits(), bytesPerLine_, width_, height_);
+      FillClipped(pixels, at.x, at.y, right, bottom, Rgb(settings().brushColor));
+      QPainter painter(&bitmap_);
+      painter.setFont(font);
+      painter.setPen(QColor(fontColor));
+      painter.drawText(QPoint(static_cast<int>(at.x), static_cast<int>(at.y) + metrics.ascent()),
+                       string);
+      painter.end();
+      NotifyChanged();
+    }
+    return cellWidth;
+  }
+  const TextInk& ink = InkFor(pixelHeight, text);
+  const Int128 right = Int128{at.x} + ink.cellWidth;
+  const Int128 bottom = Int128{at.y} + ink.cellHeight;
+  // Only a cell that reaches the bitmap is painted; glyphs reach at most two font heights beyond
+  // their cell.
+  if (right > 0 && bottom > 0 && at.x < width_ && at.y < height_ && !bitmap_.isNull()) {
+    Pixels pixels(WritableBits(), bytesPerLine_, width_, height_);
     FillClipped(pixels, at.x, at.y, right, bottom, Rgb(settings().brushColor));
-    QPainter painter(&bitmap_);
-    painter.setFont(font.font);
-    painter.setPen(QColor(Rgb(settings().fontColor)));
-    painter.drawText(QPoint(static_cast<int>(at.x), static_cast<int>(at.y) + font.metrics.ascent()),
-                     string);
-    painter.end();
+    for (const QPoint& offset : ink.pixels) {
+      const std::int64_t x = at.x + offset.x();
+      const std::int64_t y = at.y + offset.y();
+      if (x >= 0 && x < width_ && y >= 0 && y < height_) pixels.Set(x, y, fontColor);
+    }
     NotifyChanged();
   }
-  return cellWidth;
+  return ink.cellWidth;
 }
 
 void BitmapCanvas::PaintFill(const PixelRect& rect) {
   EnsureBitmap();
-  Pixels pixels(bitmap_);
+  Pixels pixels(WritableBits(), bytesPerLine_, width_, height_);
   FillClipped(pixels, rect.left, rect.top, rect.right, rect.bottom, Rgb(settings().brushColor));
   NotifyChanged();
 }
 
 void BitmapCanvas::BrushChanged() {
-  if (HasBitmap()) return;
-  EnsureBitmap();
+  if (made_) return;
+  MakeBitmap();
   NotifyChanged();
 }
 
-void BitmapCanvas::EnsureBitmap() {
-  if (HasBitmap()) return;
+uchar* BitmapCanvas::WritableBits() {
+  // bits() detaches the bitmap from any copy taken of it, so the copy keeps its pixels.
+  return width_ > 0 && height_ > 0 ? bitmap_.bits() : nullptr;
+}
+
+void BitmapCanvas::MakeBitmap() {
   const QSize size = sizeWhenCreated_ ? sizeWhenCreated_() : QSize();
   bitmap_ = QImage(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
   bitmap_.fill(Rgb(kWhite));
-}
-
-void BitmapCanvas::NotifyChanged() {
-  if (changed_) changed_();
+  made_ = true;
+  width_ = bitmap_.width();
+  height_ = bitmap_.height();
+  bytesPerLine_ = bitmap_.bytesPerLine();
 }
 
 }  // namespace pramik

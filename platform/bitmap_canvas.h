@@ -8,12 +8,16 @@
 // line a trillion pixels long costs what its visible part costs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
-#include <optional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include <QFont>
-#include <QFontMetrics>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
 #include "graph/canvas.h"
@@ -40,21 +44,34 @@ class BitmapCanvas final : public Canvas {
   void BrushChanged() override;
 
  private:
-  // The face at one pixel height with its metrics, kept while the size stays the same.
-  struct TextFont {
-    int pixelHeight;
-    QFont font;
-    QFontMetrics metrics;
+  // A text at one pixel height: its cell and its glyphs' pixels relative to the cell, drawn once
+  // by Qt's font engine and then replayed wherever the text stands (unantialiased glyphs at
+  // whole-pixel positions look the same everywhere). The drawing writes the same few texts over
+  // and over.
+  struct TextInk {
+    std::int64_t cellWidth = 0;
+    std::int64_t cellHeight = 0;
+    std::vector<QPoint> pixels;
   };
 
-  void EnsureBitmap();
-  void NotifyChanged();
-  const TextFont& FontFor(int pixelHeight);
+  void EnsureBitmap() {
+    if (!made_) MakeBitmap();
+  }
+  void MakeBitmap();
+  uchar* WritableBits();
+  void NotifyChanged() {
+    if (changed_) changed_();
+  }
+  const TextInk& InkFor(int pixelHeight, std::string_view text);
 
   std::function<QSize()> sizeWhenCreated_;
   std::function<void()> changed_;
   QImage bitmap_;
-  std::optional<TextFont> textFont_;
+  bool made_ = false;
+  std::int64_t width_ = 0;  // the bitmap's, kept at hand for clipping
+  std::int64_t height_ = 0;
+  std::int64_t bytesPerLine_ = 0;
+  std::map<std::pair<int, std::string>, TextInk> inks_;
 };
 
 }  // namespace pramik

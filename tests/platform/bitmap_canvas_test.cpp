@@ -4,12 +4,14 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRect>
 #include <QStringList>
 #include <QTest>
 
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <variant>
 
 #include "graph/draw.h"
@@ -212,6 +214,60 @@ class BitmapCanvasTest : public QObject {
     QCOMPARE(Art(canvas.Bitmap()), expected);
   }
 
+  // Random segments, short and long, near and far, against the rule computed here in plain
+  // integers: within w / 2 of the nearest point of the segment.
+  void wideLinesFollowTheDistanceRule() {
+    __extension__ typedef __int128 Wide;
+    std::mt19937_64 random(20261215);
+    for (int round = 0; round < 400; ++round) {
+      const bool far = round % 4 == 3;
+      const qint64 spread = far ? qint64{1} << 28 : 50;
+      std::uniform_int_distribution<qint64> coordinate(-spread, spread + 40);
+      std::uniform_int_distribution<int> widths(2, 7);
+      const qint64 x0 = coordinate(random), y0 = coordinate(random);
+      qint64 x1 = coordinate(random), y1 = coordinate(random);
+      if (round % 5 == 0) {  // short ones, as the graph draws them
+        x1 = x0 + round % 3 - 1;
+        y1 = y0 + (round / 5) % 5 - 2;
+      }
+      if (far) {  // through the bitmap: mirror the start about a pixel on it
+        x1 = 2 * (round % 40) - x0;
+        y1 = 2 * (round % 30) - y0;
+      }
+      const int width = widths(random);
+      const Wide dx = x1 - x0, dy = y1 - y0, length = dx * dx + dy * dy, square = width * width;
+      QStringList expected;
+      for (qint64 y = 0; y < 30; ++y) {
+        QString row;
+        for (qint64 x = 0; x < 40; ++x) {
+          const Wide ex = x - x0, ey = y - y0, along = ex * dx + ey * dy;
+          bool covered;
+          if (length == 0 || along < 0) {
+            covered = 4 * (ex * ex + ey * ey) <= square;
+          } else if (along > length) {
+            covered = 4 * ((x - x1) * Wide{x - x1} + (y - y1) * Wide{y - y1}) <= square;
+          } else {
+            const Wide cross = ex * dy - ey * dx;
+            covered = 4 * cross * cross <= square * length;
+          }
+          row += covered ? '#' : '.';
+        }
+        expected << row;
+      }
+      BitmapCanvas canvas = SmallCanvas(40, 30);
+      canvas.SetPenWidth(width);
+      canvas.MoveTo({x0, y0});
+      canvas.LineTo({x1, y1});
+      QVERIFY2(Art(canvas.Bitmap()) == expected,
+               qPrintable(QString("width %1 from (%2, %3) to (%4, %5)")
+                              .arg(width)
+                              .arg(x0)
+                              .arg(y0)
+                              .arg(x1)
+                              .arg(y1)));
+    }
+  }
+
   void fills_data() {
     QTest::addColumn<qint64>("left");
     QTest::addColumn<qint64>("top");
@@ -288,6 +344,20 @@ class BitmapCanvasTest : public QObject {
     QVERIFY(red > 0);
     // Digits stand about as high as the face's cap height.
     QVERIFY(inkBottom - inkTop + 1 >= pixelHeight * 6 / 10);
+
+    // The glyphs are the ones Qt draws, wherever the text stands, the bitmap's edges included.
+    QImage expected = bitmap.copy();
+    const QPoint elsewhere[] = {{2, 3}, {-4, -6}, {int(bitmap.width()) - 5, 1}};
+    QPainter painter(&expected);
+    painter.setFont(StandInFont(pixelHeight));
+    painter.setPen(QColor(255, 0, 0));
+    for (const QPoint& corner : elsewhere) {
+      painter.fillRect(QRect(corner, cell.size()), QColor(0, 160, 0));
+      painter.drawText(corner + QPoint(0, metrics.ascent()), text);
+      canvas.TextOut({corner.x(), corner.y()}, std::string_view(utf8.data(), utf8.size()));
+    }
+    painter.end();
+    QCOMPARE(Art(canvas.Bitmap()), Art(expected));
   }
 
   void textsFarOutsideAreNotPainted() {

@@ -1,0 +1,67 @@
+// The drawing on the bitmap canvas, against a yardstick: one fill of the whole laid-out bitmap.
+// Goals: the initial request in at most three fills' time; limits of a billion with a = 1E10
+// (ticks closer than a pixel, the line's points a trillion rows away) in at most twice the
+// initial request's time.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <variant>
+
+#include "graph/draw.h"
+#include "graph/validation.h"
+#include "platform/bitmap_canvas.h"
+
+namespace pramik {
+namespace {
+
+constexpr int kWidth = 649;
+constexpr int kHeight = 441;
+
+class BenchPicture final : public Picture {
+ public:
+  BenchPicture() : canvas_([] { return QSize(kWidth, kHeight); }) {}
+  bool IsVisible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  int Width() const override { return kWidth; }
+  int Height() const override { return kHeight; }
+  Canvas& GetCanvas() override { return canvas_; }
+
+ private:
+  bool visible_ = true;
+  BitmapCanvas canvas_;
+};
+
+TPlotRequest Request(const PlotTexts& texts) {
+  return std::get<TPlotRequest>(Validate(texts));
+}
+
+void Fill(benchmark::State& state) {
+  BenchPicture picture;
+  Canvas& canvas = picture.GetCanvas();
+  canvas.SetBrushColor(kWhite);
+  for (auto _ : state) canvas.FillRect({0, 0, kWidth, kHeight});
+}
+BENCHMARK(Fill);
+
+void DrawRequest(benchmark::State& state, const PlotTexts& texts) {
+  const TPlotRequest request = Request(texts);
+  BenchPicture picture;
+  Draw(request, picture);  // the bitmap is made and the face loaded before timing
+  for (auto _ : state) Draw(request, picture);
+}
+BENCHMARK_CAPTURE(DrawRequest, Initial, PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
+BENCHMARK_CAPTURE(DrawRequest, Extreme, PlotTexts{"1E10", "3", "-1E9", "1E9", "-1E9", "1E9"});
+
+}  // namespace
+}  // namespace pramik
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
