@@ -17,7 +17,11 @@ QString ApplicationTitle(const QString& programFilePath) {
 }
 
 Application::Application(int& argc, char** argv)
-    : QApplication(argc, argv), title_(ApplicationTitle(applicationFilePath())) {}
+    : QApplication(argc, argv), title_(ApplicationTitle(applicationFilePath())) {
+  // A window's menu bar stays in the window, as the program was designed, even on desktops
+  // that offer a global menu.
+  setAttribute(Qt::AA_DontUseNativeMenuBar);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

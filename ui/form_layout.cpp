@@ -44,6 +44,8 @@ QSize LayoutScale::operator()(const QSize& size) const {
 }
 
 LayoutScale LayoutScaleFor(qreal dotsPerInch) {
+  // The resolution the layout was made for needs no font measured.
+  if (WindowFontPixelHeight(dotsPerInch) == WindowFontPixelHeight(kLaidOutDotsPerInch)) return {};
   const int laidOut = TextHeight(WindowFontPixelHeight(kLaidOutDotsPerInch));
   const int here = TextHeight(WindowFontPixelHeight(dotsPerInch));
   if (laidOut <= 0 || here <= 0 || here == laidOut) return {};

@@ -67,9 +67,10 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
     const int textWidth = control->fontMetrics().horizontalAdvance(text);
     if (textWidth > control->width()) {
       QFont narrowed = control->font();
-      for (int stretch = 99; stretch >= 80 && textWidth > control->width(); --stretch) {
-        narrowed.setStretch(stretch);
-        if (QFontMetrics(narrowed).horizontalAdvance(text) <= control->width()) break;
+      int stretch = control->width() * 100 / textWidth;
+      narrowed.setStretch(stretch);
+      while (stretch > 50 && QFontMetrics(narrowed).horizontalAdvance(text) > control->width()) {
+        narrowed.setStretch(--stretch);
       }
       control->setFont(narrowed);
     }

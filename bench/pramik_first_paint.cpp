@@ -1,0 +1,15 @@
+// The program exactly as main.cpp starts it, with the first-paint marker of the start-up
+// benchmark added.
+#include "first_paint_marker.h"
+#include "ui/application_shell.h"
+
+namespace {
+void MarkFirstPaint() {
+  pramik::bench::InstallFirstPaintMarker();
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(MarkFirstPaint)
+
+int main(int argc, char** argv) {
+  return pramik::RunApplication(argc, argv);
+}
