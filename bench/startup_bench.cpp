@@ -25,7 +25,7 @@ struct StartUp {
   double peakKib = 0;  // maximum resident set size
 };
 
-StartUp Measure(const char* program) {
+StartUp Measure(const char* program, const char* argument = nullptr) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -33,7 +33,7 @@ StartUp Measure(const char* program) {
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-  char* const arguments[] = {const_cast<char*>(program), nullptr};
+  char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
 
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
@@ -64,10 +64,10 @@ StartUp Measure(const char* program) {
           static_cast<double>(usage.ru_maxrss)};
 }
 
-void ReportOne(benchmark::State& state, const char* program) {
+void ReportOne(benchmark::State& state, const char* program, const char* argument = nullptr) {
   double peak = 0;
   for (auto _ : state) {
-    const StartUp run = Measure(program);
+    const StartUp run = Measure(program, argument);
     state.SetIterationTime(run.seconds);
     peak += run.peakKib;
   }
@@ -79,20 +79,34 @@ void BM_StartUpBareWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The same window with one caption: what text alone adds (the font database, the face).
+void BM_StartUpBareWindowWithCaption(benchmark::State& state) {
+  ReportOne(state, PRAMIK_BARE_WINDOW, "caption");
+}
+BENCHMARK(BM_StartUpBareWindowWithCaption)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 void BM_StartUpPramik(benchmark::State& state) {
   ReportOne(state, PRAMIK_FIRST_PAINT);
 }
 BENCHMARK(BM_StartUpPramik)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The two in turn, so that both see the same machine load; the ratios are program / yardstick.
+// The three in turn, so that all see the same machine load; the ratios are program / yardstick
+// (and, for comparison, program / the yardstick with a caption).
 void BM_StartUpRatio(benchmark::State& state) {
-  double pramikSeconds = 0, bareSeconds = 0, pramikKib = 0, bareKib = 0;
+  double pramikSeconds = 0, bareSeconds = 0, captionSeconds = 0;
+  double pramikKib = 0, bareKib = 0, captionKib = 0;
   for (auto _ : state) {
     const StartUp bare = Measure(PRAMIK_BARE_WINDOW);
+    const StartUp caption = Measure(PRAMIK_BARE_WINDOW, "caption");
     const StartUp pramik = Measure(PRAMIK_FIRST_PAINT);
     bareSeconds += bare.seconds;
+    captionSeconds += caption.seconds;
     pramikSeconds += pramik.seconds;
     bareKib += bare.peakKib;
+    captionKib += caption.peakKib;
     pramikKib += pramik.peakKib;
     state.SetIterationTime(pramik.seconds);
   }
@@ -103,6 +117,10 @@ void BM_StartUpRatio(benchmark::State& state) {
   state.counters["pramik_peak_KiB"] = pramikKib / n;
   state.counters["bare_peak_KiB"] = bareKib / n;
   state.counters["memory_ratio"] = pramikKib / bareKib;
+  state.counters["caption_ms"] = captionSeconds / n * 1000;
+  state.counters["caption_peak_KiB"] = captionKib / n;
+  state.counters["time_ratio_to_caption"] = pramikSeconds / captionSeconds;
+  state.counters["memory_ratio_to_caption"] = pramikKib / captionKib;
 }
 BENCHMARK(BM_StartUpRatio)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
