@@ -1,0 +1,86 @@
+// The windows on a screen of another resolution (the test runs at 144 dpi): the window font
+// follows the resolution, the layout is scaled by how much its text grew, and the drawing
+// follows the picture's scaled size.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include "platform/fonts.h"
+#include "platform/image_control.h"
+#include "tests/ui/recording_boxes.h"
+#include "ui/form_layout.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+
+namespace pramik {
+namespace {
+
+class ScaledLayoutTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ScaleRoundsToTheNearestPixel_data() {
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("scaled");
+    QTest::newRow("identity") << 1 << 1 << 649 << 649;
+    QTest::newRow("half rounds up") << 3 << 2 << 1 << 2;
+    QTest::newRow("down") << 16 << 13 << 41 << 50;  // 50.46
+    QTest::newRow("up") << 16 << 13 << 24 << 30;    // 29.54
+    QTest::newRow("negative, symmetric") << 3 << 2 << -1 << -2;
+  }
+  void ScaleRoundsToTheNearestPixel() {
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    QFETCH(int, pixels);
+    QFETCH(int, scaled);
+    QCOMPARE((LayoutScale{numerator, denominator}(pixels)), scaled);
+  }
+
+  void At96DpiNothingIsScaled() {
+    const LayoutScale scale = LayoutScaleFor(96);
+    QCOMPARE(scale.numerator, scale.denominator);
+    QCOMPARE(WindowFontPixelHeight(96), 11);
+  }
+
+  void WindowsScaleByTheGrowthOfTheWindowFontsText() {
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 144.0);
+    const LayoutScale scale = ScreenLayoutScale();
+    QCOMPARE(scale.numerator, QFontMetrics(StandInFont(16)).height());
+    QCOMPARE(scale.denominator, QFontMetrics(StandInFont(11)).height());
+    QVERIFY(scale.numerator > scale.denominator);
+
+    testing::RecordingBoxes boxes;
+    boxes.confirmAnswer = true;
+    TForm1 form(boxes);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.font().pixelSize(), 16);
+    QCOMPARE(form.frameGeometry().size(), QSize(scale(798), scale(571)));
+    QCOMPARE(form.Edit1->geometry(), scale(QRect(80, 72, 41, 24)));
+    QCOMPARE(form.Edit1->font().pixelSize(), scale(13));
+    QCOMPARE(form.Button3->geometry(), scale(QRect(8, 480, 65, 33)));
+    QCOMPARE(form.obrazek->geometry(), scale(QRect(136, 72, 649, 441)));
+
+    // The drawing takes the picture's actual size: the y axis in its middle column.
+    form.Button1Click();
+    const QImage bitmap = form.obrazek->Bitmap().Bitmap();
+    QCOMPARE(bitmap.size(), form.obrazek->size());
+    const int axisColumn = bitmap.width() / 2;
+    QCOMPARE(bitmap.pixelColor(axisColumn, 40), QColor(Qt::black));
+    QCOMPARE(bitmap.pixelColor(axisColumn, bitmap.height() - 40), QColor(Qt::black));
+
+    TForm2 about;
+    QCOMPARE(about.frameGeometry().size(), QSize(scale(488), scale(283)));
+    QCOMPARE(about.Memo1->geometry(), scale(QRect(12, 8, 455, 201)));
+  }
+};
+
+}  // namespace
+}  // namespace pramik
+
+QTEST_MAIN(pramik::ScaledLayoutTest)
+#include "scaled_layout_test.moc"
