@@ -3,10 +3,31 @@
 #include <exception>
 
 #include <QFileInfo>
+#include <QIcon>
+#include <QProxyStyle>
 
 #include "platform/message_boxes.h"
 
 namespace pramik {
+
+namespace {
+
+// The platform's own style, except that the menu bar's overflow button gets no icon: the bar
+// holds one item and never overflows, and loading that icon would bring in every image-format
+// plugin while the program starts.
+class ApplicationStyle final : public QProxyStyle {
+ public:
+  QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    if (standardIcon == SP_ToolBarHorizontalExtensionButton ||
+        standardIcon == SP_ToolBarVerticalExtensionButton) {
+      return QIcon();
+    }
+    return QProxyStyle::standardIcon(standardIcon, option, widget);
+  }
+};
+
+}  // namespace
 
 QString ApplicationTitle(const QString& programFilePath) {
   QString name = QFileInfo(programFilePath).fileName();
@@ -21,6 +42,7 @@ Application::Application(int& argc, char** argv)
   // A window's menu bar stays in the window, as the program was designed, even on desktops
   // that offer a global menu.
   setAttribute(Qt::AA_DontUseNativeMenuBar);
+  setStyle(new ApplicationStyle());  // owned by the application from here on
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

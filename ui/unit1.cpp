@@ -26,6 +26,19 @@ constexpr QRect kOuterGeometry(2, 3, 798, 571);
 constexpr int kFieldFontPixels = 13;
 constexpr int kTitleFontPixels = 16;
 
+void NarrowToFit(QLabel& caption) {
+  const int textWidth = caption.fontMetrics().horizontalAdvance(caption.text());
+  if (textWidth <= caption.width()) return;
+  QFont narrowed = caption.font();
+  int stretch = caption.width() * 100 / textWidth;
+  narrowed.setStretch(stretch);
+  while (stretch > 50 &&
+         QFontMetrics(narrowed).horizontalAdvance(caption.text()) > caption.width()) {
+    narrowed.setStretch(--stretch);
+  }
+  caption.setFont(narrowed);
+}
+
 }  // namespace
 
 TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
@@ -61,19 +74,6 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
     control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (font != nullptr) control->setFont(*font);
     control->setGeometry(scale(at));
-    // The stand-in face runs a little wider than the face the layout was drawn with; a caption
-    // whose text would overrun its laid-out width gets a slightly narrowed face instead, so that
-    // it neither cuts its text short nor runs past the window's edge.
-    const int textWidth = control->fontMetrics().horizontalAdvance(text);
-    if (textWidth > control->width()) {
-      QFont narrowed = control->font();
-      int stretch = control->width() * 100 / textWidth;
-      narrowed.setStretch(stretch);
-      while (stretch > 50 && QFontMetrics(narrowed).horizontalAdvance(text) > control->width()) {
-        narrowed.setStretch(--stretch);
-      }
-      control->setFont(narrowed);
-    }
     return control;
   };
   auto field = [&](const char* name, const QRect& at, const QString& text) {
@@ -106,6 +106,10 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
                  QStringLiteral("Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, "
                                 "Ymax zadávat symetricky vzhledem k počátku soustavy souřadnic 0."),
                  nullptr);
+  // The stand-in face runs a little wider than the face the layout was drawn with, and this
+  // long caption would overrun its laid-out width (and, framed, the window's edge): it gets a
+  // slightly narrowed face instead. The other captions have room to spare.
+  NarrowToFit(*Label7);
   Label1 = label("Label1", QRect(8, 75, 57, 16), QStringLiteral("Zadejte a"), &fieldFont);
   Edit1 = field("Edit1", QRect(80, 72, 41, 24), QStringLiteral("-2"));
   Label2 = label("Label2", QRect(8, 115, 57, 16), QStringLiteral("Zadejte b"), &fieldFont);

@@ -149,9 +149,11 @@ class TForm1Test : public QObject {
     QVERIFY(red);
   }
 
-  void TheLongCaptionShowsAllItsTextInsideTheWindow() {
-    const QLabel& label = *Form().Label7;
-    QVERIFY(label.fontMetrics().horizontalAdvance(label.text()) <= label.width());
+  void EveryCaptionShowsAllItsText() {
+    for (const QLabel* label : Form().centralWidget()->findChildren<QLabel*>()) {
+      QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
+               qPrintable(label->objectName()));
+    }
   }
 
   void ControlsKeepTheirPlacesWhenTheWindowIsResized() {
