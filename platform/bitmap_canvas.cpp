@@ -310,9 +310,9 @@ class WideSegment {
   Int128 crossLimit_ = 0;
 };
 
-// The usual wide line: short, near the bitmap, a narrow pen. Its few candidate pixels are all
-// tested, in 64 bits, with the projection and the cross product stepped along each row. The same
-// test as WideSegment::Covers. Returns false when the line is not of this kind.
+// The usual wide line: short, near the bitmap, a narrow pen. Its few candidate pixels are tested
+// in 64 bits, with the same test as WideSegment::Covers. Returns false when the line is not of this
+// kind.
 bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWidth, QRgb color) {
   constexpr std::int64_t kNear = std::int64_t{1} << 20;  // products stay below 2^60
   constexpr std::int64_t kMostCandidates = 256;
@@ -347,20 +347,23 @@ bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWi
   }
   const std::int64_t limit = lastLimit;
 
-  for (std::int64_t y = top; y <= bottom; ++y) {
-    std::int64_t along = left * dx + y * dy;
-    std::int64_t cross = left * dy - y * dx - cross0;
-    for (std::int64_t x = left; x <= right; ++x, along += dx, cross += dy) {
-      bool covered;
-      if (length == 0 || along < dot0) {
-        covered = 4 * ((x - x0) * (x - x0) + (y - y0) * (y - y0)) <= square;
-      } else if (along > dot1) {
-        covered = 4 * ((x - x1) * (x - x1) + (y - y1) * (y - y1)) <= square;
-      } else {
-        covered = cross >= -limit && cross <= limit;
-      }
-      if (covered) pixels.Set(x, y, color);
+  const auto covered = [&](std::int64_t x, std::int64_t y) {
+    const std::int64_t along = x * dx + y * dy;
+    if (length == 0 || along < dot0) {
+      return 4 * ((x - x0) * (x - x0) + (y - y0) * (y - y0)) <= square;
     }
+    if (along > dot1) return 4 * ((x - x1) * (x - x1) + (y - y1) * (y - y1)) <= square;
+    const std::int64_t cross = x * dy - y * dx - cross0;
+    return cross >= -limit && cross <= limit;
+  };
+  // A row's covered pixels are one run (the stroke is convex): look for its ends from both sides.
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    std::int64_t first = left;
+    while (first <= right && !covered(first, y)) ++first;
+    if (first > right) continue;
+    std::int64_t last = right;
+    while (last > first && !covered(last, y)) --last;
+    pixels.Span(y, first, last, color);
   }
   return true;
 }
