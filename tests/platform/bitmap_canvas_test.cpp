@@ -305,6 +305,7 @@ class BitmapCanvasTest : public QObject {
     QTest::newRow("10 pt") << 10 << 13 << "-10";
     QTest::newRow("8 pt") << 8 << 11 << "1.50";
     QTest::newRow("UTF-8") << 8 << 11 << QString::fromUtf8("−0,5 Kč");
+    QTest::newRow("long: drawn straight on") << 10 << 13 << QString(300, '7');
   }
 
   void texts() {
