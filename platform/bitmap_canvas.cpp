@@ -7,10 +7,13 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/fonts.h"
 
@@ -310,24 +313,18 @@ class WideSegment {
   Int128 crossLimit_ = 0;
 };
 
-// The usual wide line: short, near the bitmap, a narrow pen. Its few candidate pixels are tested
-// in 64 bits, with the same test as WideSegment::Covers. Returns false when the line is not of this
-// kind.
-bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWidth, QRgb color) {
-  constexpr std::int64_t kNear = std::int64_t{1} << 20;  // products stay below 2^60
-  constexpr std::int64_t kMostCandidates = 256;
-  const auto near = [](std::int64_t v) { return v > -kNear && v < kNear; };
-  if (!near(from.x) || !near(from.y) || !near(to.x) || !near(to.y) || penWidth > 256) {
-    return false;
-  }
-  const std::int64_t reach = penWidth / 2;
-  const std::int64_t left = std::max(std::min(from.x, to.x) - reach, std::int64_t{0});
-  const std::int64_t right = std::min(std::max(from.x, to.x) + reach, pixels.width() - 1);
-  const std::int64_t top = std::max(std::min(from.y, to.y) - reach, std::int64_t{0});
-  const std::int64_t bottom = std::min(std::max(from.y, to.y) + reach, pixels.height() - 1);
-  if (left > right || top > bottom) return true;
-  if ((right - left + 1) * (bottom - top + 1) > kMostCandidates) return false;
+// One run of covered pixels on a row: columns first..last.
+struct Run {
+  std::int64_t row, first, last;
+};
 
+// The covered pixels of a stroke near the bitmap (coordinates below 2^20, a pen up to 256 pixels
+// wide) within a box, row by row, with the same test as WideSegment::Covers in 64 bits. A row's
+// covered pixels are one run (the stroke is convex), found by looking for its ends from both
+// sides.
+template <typename Take>
+void NearStrokeRuns(Point from, Point to, std::int64_t penWidth, std::int64_t left,
+                    std::int64_t right, std::int64_t top, std::int64_t bottom, const Take& take) {
   const std::int64_t x0 = from.x, y0 = from.y, x1 = to.x, y1 = to.y;
   const std::int64_t dx = x1 - x0, dy = y1 - y0;
   const std::int64_t square = penWidth * penWidth;
@@ -335,17 +332,11 @@ bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWi
   const std::int64_t dot0 = x0 * dx + y0 * dy;
   const std::int64_t dot1 = x1 * dx + y1 * dy;
   const std::int64_t cross0 = x0 * y1 - y0 * x1;
-  // The largest K with 4 K^2 <= w^2 L; the graph's segments mostly share their lengths.
+  // The largest K with 4 K^2 <= w^2 L.
   const std::int64_t bound = square * length;
-  thread_local std::int64_t lastBound = 0, lastLimit = 0;
-  if (bound != lastBound) {
-    auto limit = static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound)) / 2);
-    while (limit > 0 && 4 * limit * limit > bound) --limit;
-    while (4 * (limit + 1) * (limit + 1) <= bound) ++limit;
-    lastBound = bound;
-    lastLimit = limit;
-  }
-  const std::int64_t limit = lastLimit;
+  auto limit = static_cast<std::int64_t>(std::sqrt(static_cast<double>(bound)) / 2);
+  while (limit > 0 && 4 * limit * limit > bound) --limit;
+  while (4 * (limit + 1) * (limit + 1) <= bound) ++limit;
 
   const auto covered = [&](std::int64_t x, std::int64_t y) {
     const std::int64_t along = x * dx + y * dy;
@@ -356,15 +347,72 @@ bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWi
     const std::int64_t cross = x * dy - y * dx - cross0;
     return cross >= -limit && cross <= limit;
   };
-  // A row's covered pixels are one run (the stroke is convex): look for its ends from both sides.
   for (std::int64_t y = top; y <= bottom; ++y) {
     std::int64_t first = left;
     while (first <= right && !covered(first, y)) ++first;
     if (first > right) continue;
     std::int64_t last = right;
     while (last > first && !covered(last, y)) --last;
-    pixels.Span(y, first, last, color);
+    take(Run{y, first, last});
   }
+}
+
+// The graph's strokes are steps of a pixel or two in a three-pixel pen, hundreds per drawing. A
+// stroke's shape depends only on its step and the pen's width (the test is the same about any
+// start point), so the shapes of short steps are worked out once and then only placed.
+const std::vector<Run>* StepShape(std::int64_t dx, std::int64_t dy, std::int64_t penWidth) {
+  constexpr std::int64_t kLongestStep = 2;
+  constexpr std::int64_t kSide = 2 * kLongestStep + 1;
+  if (dx < -kLongestStep || dx > kLongestStep || dy < -kLongestStep || dy > kLongestStep ||
+      penWidth > 8) {
+    return nullptr;
+  }
+  struct Shapes {
+    std::int64_t penWidth = 0;
+    std::array<std::optional<std::vector<Run>>, kSide * kSide> runs;
+  };
+  thread_local Shapes shapes;
+  if (shapes.penWidth != penWidth) shapes = Shapes{penWidth, {}};
+  std::optional<std::vector<Run>>& shape =
+      shapes.runs[static_cast<std::size_t>((dx + kLongestStep) * kSide + dy + kLongestStep)];
+  if (!shape) {
+    const std::int64_t reach = penWidth / 2;
+    shape.emplace();
+    NearStrokeRuns({0, 0}, {dx, dy}, penWidth, std::min<std::int64_t>(0, dx) - reach,
+                   std::max<std::int64_t>(0, dx) + reach, std::min<std::int64_t>(0, dy) - reach,
+                   std::max<std::int64_t>(0, dy) + reach,
+                   [&](const Run& run) { shape->push_back(run); });
+  }
+  return &*shape;
+}
+
+// The usual wide line: short and near the bitmap. Returns false when the line is not of this
+// kind.
+bool PaintShortWideLine(Pixels& pixels, Point from, Point to, std::int64_t penWidth, QRgb color) {
+  constexpr std::int64_t kNear = std::int64_t{1} << 20;  // products stay below 2^60
+  constexpr std::int64_t kMostCandidates = 256;
+  const auto near = [](std::int64_t v) { return v > -kNear && v < kNear; };
+  if (!near(from.x) || !near(from.y) || !near(to.x) || !near(to.y) || penWidth > 256) {
+    return false;
+  }
+  const auto paint = [&](const Run& run) { pixels.Span(run.row, run.first, run.last, color); };
+  if (const std::vector<Run>* shape = StepShape(to.x - from.x, to.y - from.y, penWidth)) {
+    for (const Run& run : *shape) {
+      const std::int64_t row = from.y + run.row;
+      const std::int64_t first = std::max<std::int64_t>(from.x + run.first, 0);
+      const std::int64_t last = std::min(from.x + run.last, pixels.width() - 1);
+      if (row >= 0 && row < pixels.height() && first <= last) paint({row, first, last});
+    }
+    return true;
+  }
+  const std::int64_t reach = penWidth / 2;
+  const std::int64_t left = std::max(std::min(from.x, to.x) - reach, std::int64_t{0});
+  const std::int64_t right = std::min(std::max(from.x, to.x) + reach, pixels.width() - 1);
+  const std::int64_t top = std::max(std::min(from.y, to.y) - reach, std::int64_t{0});
+  const std::int64_t bottom = std::min(std::max(from.y, to.y) + reach, pixels.height() - 1);
+  if (left > right || top > bottom) return true;
+  if ((right - left + 1) * (bottom - top + 1) > kMostCandidates) return false;
+  NearStrokeRuns(from, to, penWidth, left, right, top, bottom, paint);
   return true;
 }
 
