@@ -224,6 +224,14 @@ void PaintThinLine(Pixels& pixels, Point from, Point to, QRgb color) {
   constexpr std::int64_t kSmall = std::int64_t{1} << 30;
   const auto small = [](std::int64_t v) { return v > -kSmall && v < kSmall; };
   if (small(from.x) && small(from.y) && small(to.x) && small(to.y)) {
+    // One step, as the axes are drawn: only the start pixel.
+    const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+    if ((dx == 0 && (dy == 1 || dy == -1)) || (dy == 0 && (dx == 1 || dx == -1))) {
+      if (from.x >= 0 && from.x < pixels.width() && from.y >= 0 && from.y < pixels.height()) {
+        pixels.Set(from.x, from.y, color);
+      }
+      return;
+    }
     PaintThinLineIn<std::int64_t, std::uint64_t>(pixels, from, to, color);
   } else {
     PaintThinLineIn<Int128, UInt128>(pixels, from, to, color);
