@@ -92,8 +92,9 @@ bool operator<=(Real left, Real right) {
 
 std::int64_t RoundToInt(Real value) {
   if (!value.IsFinite()) Invalid();
-  // nearbyint rounds in the current mode, which this program never changes from nearest-even.
-  return ToInt64(std::nearbyint(value.value()));
+  // rint rounds in the current mode, which this program never changes from nearest-even; unlike
+  // nearbyint it may raise the inexact flag, which nothing reads, and it is many times faster.
+  return ToInt64(std::rint(value.value()));
 }
 
 std::int64_t TruncToInt(Real value) {
