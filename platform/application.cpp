@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include <QFileInfo>
 #include <QIcon>
@@ -45,15 +46,38 @@ Application::Application(int& argc, char** argv)
   setStyle(new ApplicationStyle());  // owned by the application from here on
 }
 
+void Application::HandleException(const std::exception& fault) noexcept {
+  ShowFault(QString::fromUtf8(fault.what()));
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& fault) {
-    ShowFault(QString::fromUtf8(fault.what()));
+    HandleException(fault);
   } catch (...) {
     ShowFault(QStringLiteral("Unknown fault"));
   }
   return false;
+}
+
+void RunHandler(const std::function<void()>& handler) noexcept {
+  auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+  try {
+    handler();
+  } catch (const std::exception& fault) {
+    if (application != nullptr) {
+      application->HandleException(fault);
+    } else {
+      qWarning("%s", fault.what());
+    }
+  } catch (...) {
+    if (application != nullptr) {
+      application->HandleException(std::runtime_error("Unknown fault"));
+    } else {
+      qWarning("Unknown fault");
+    }
+  }
 }
 
 void Application::ShowFault(const QString& message) noexcept {

@@ -2,7 +2,11 @@
 // any event handler ends up and is shown in the fault box.
 #pragma once
 
+#include <exception>
+#include <functional>
+
 #include <QApplication>
+#include <QObject>
 #include <QString>
 
 namespace pramik {
@@ -27,8 +31,13 @@ class Application final : public QApplication {
   // Where faults are shown; until set, nothing is shown but the fault is still stopped here.
   void SetFaultBoxes(MessageBoxes* boxes) { faultBoxes_ = boxes; }
 
-  // Every event goes through here. A fault thrown by a handler abandons that handler, is shown
-  // in the fault box and the event loop goes on: no exception ever leaves this function.
+  // The one place a fault of any handler ends up: it is shown in the fault box and the event
+  // loop goes on. Nothing is rolled back.
+  void HandleException(const std::exception& fault) noexcept;
+
+  // Every event goes through here. Command handlers already stop their faults where they run
+  // (RunHandler); this is the backstop for anything thrown from an event handler itself, so no
+  // exception ever leaves the event loop.
   bool notify(QObject* receiver, QEvent* event) override;
 
  private:
@@ -37,5 +46,18 @@ class Application final : public QApplication {
   QString title_;
   MessageBoxes* faultBoxes_ = nullptr;
 };
+
+// Runs one command handler. A fault it throws abandons it and goes to the application's fault
+// handling right here, so the exception never unwinds through Qt's frames: Qt is built without
+// exception support, and an exception leaving a slot is undefined behaviour there.
+void RunHandler(const std::function<void()>& handler) noexcept;
+
+// Connects a signal to a handler method that runs under RunHandler.
+template <typename Sender, typename Signal, typename Receiver>
+QMetaObject::Connection ConnectHandler(const Sender* sender, Signal signal, Receiver* receiver,
+                                       void (Receiver::*handler)()) {
+  return QObject::connect(sender, signal, receiver,
+                          [receiver, handler] { RunHandler([&] { (receiver->*handler)(); }); });
+}
 
 }  // namespace pramik

@@ -13,6 +13,7 @@
 #include <QSessionManager>
 
 #include "graph/draw.h"
+#include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
 #include "ui/form_layout.h"
@@ -141,11 +142,11 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   QWidget::setTabOrder(Button4, Edit7);
   Edit1->setFocus();
 
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
+  ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+  ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+  ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+  ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+  ConnectHandler(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
 
   QRect outer = kOuterGeometry;
   outer.setSize(scale(outer.size()));

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTextOption>
 
+#include "platform/application.h"
 #include "ui/form_layout.h"
 
 namespace pramik {
@@ -72,7 +73,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   QWidget::setTabOrder(Memo1, Button1);
   Memo1->setFocus();
-  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  ConnectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
   QRect outer = kOuterGeometry;
   outer.setSize(scale(outer.size()));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QAction>
 #include <QTest>
 
 #include "graph/real.h"
@@ -53,6 +54,20 @@ class Thrower final : public QObject {
 
   What what = What::Nothing;
   int handled = 0;
+};
+
+// A command handler that throws what the test asks for, for ConnectHandler.
+class ThrowingCommand final : public QObject {
+ public:
+  void Run() {
+    ++ran;
+    Thrower thrower;
+    thrower.what = what;
+    QEvent event(Thrower::Type());
+    thrower.event(&event);
+  }
+  Thrower::What what = Thrower::What::Nothing;
+  int ran = 0;
 };
 
 class ApplicationTest : public QObject {
@@ -119,6 +134,27 @@ class ApplicationTest : public QObject {
 
     QCOMPARE(thrower.handled, 3);
     QCOMPARE(boxes.faults, std::vector<QString>(3, message));
+  }
+
+  // A command's fault stops in the handler's own frame and reaches the same fault box; the code
+  // that emitted the signal carries on, with no exception unwinding through Qt.
+  void FaultsInCommandHandlersStopWhereTheyRun_data() { FaultsInHandlersReachTheFaultBox_data(); }
+  void FaultsInCommandHandlersStopWhereTheyRun() {
+    QFETCH(int, what);
+    QFETCH(QString, message);
+    RecordingFaultBoxes boxes;
+    auto& application = *static_cast<Application*>(qApp);
+    application.SetFaultBoxes(&boxes);
+    ThrowingCommand command;
+    command.what = static_cast<Thrower::What>(what);
+    QAction action;
+    ConnectHandler(&action, &QAction::triggered, &command, &ThrowingCommand::Run);
+    action.trigger();
+    action.trigger();
+    application.SetFaultBoxes(nullptr);
+
+    QCOMPARE(command.ran, 2);
+    QCOMPARE(boxes.faults, std::vector<QString>(2, message));
   }
 
   void WithoutBoxesAFaultIsStillStopped() {
