@@ -74,13 +74,15 @@ void PlaceWindow(QWidget& window, const QRect& outer) {
   window.resize(outer.size());
 }
 
-bool FitFrame(QWidget& window, const QSize& outerSize) {
+void FrameFitter::Notice(QWidget& window, const QEvent& event) {
+  if (fitted_) return;
+  const QEvent::Type type = event.type();
+  if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return;
   const QRect frame = window.frameGeometry();
   const QRect inner = window.geometry();
-  if (frame.size() == inner.size()) return false;
-  const QSize margins = frame.size() - inner.size();
-  window.resize(outerSize - margins);
-  return true;
+  if (frame.size() == inner.size()) return;
+  fitted_ = true;
+  window.resize(outerSize_ - (frame.size() - inner.size()));
 }
 
 }  // namespace pramik

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QFont>
 #include <QRect>
 #include <QSize>
@@ -54,8 +55,17 @@ QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold = false);
 // the whole rectangle, which is also right where there is no frame at all.
 void PlaceWindow(QWidget& window, const QRect& outer);
 
-// Called on the window's show, move and resize events until it returns true: once the frame is
-// known, shrinks the window so that frame and window together come to `outerSize`.
-bool FitFrame(QWidget& window, const QSize& outerSize);
+// Brings a top-level window's outer size to the laid-out one once its frame is known. A window
+// passes it every event; on the first show, move or resize after the window manager has framed
+// the window, it shrinks the window once so that frame and window together come to the size.
+class FrameFitter {
+ public:
+  void SetOuterSize(const QSize& outerSize) { outerSize_ = outerSize; }
+  void Notice(QWidget& window, const QEvent& event);
+
+ private:
+  QSize outerSize_;
+  bool fitted_ = false;
+};
 
 }  // namespace pramik

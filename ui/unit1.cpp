@@ -150,7 +150,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
 
   QRect outer = kOuterGeometry;
   outer.setSize(scale(outer.size()));
-  outerSize_ = outer.size();
+  frameFitter_.SetOuterSize(outer.size());
   PlaceWindow(*this, outer);
 }
 
@@ -241,15 +241,7 @@ void TForm1::CommitDataRequest(QSessionManager& manager) {
 }
 
 bool TForm1::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-      if (!frameFitted_) frameFitted_ = FitFrame(*this, outerSize_);
-      break;
-    default:
-      break;
-  }
+  frameFitter_.Notice(*this, *event);
   return QMainWindow::event(event);
 }
 

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include "graph/validation.h"
+#include "ui/form_layout.h"
 
 class QAction;
 class QCloseEvent;
@@ -83,8 +84,7 @@ class TForm1 final : public QMainWindow {
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
-  QSize outerSize_;
-  bool frameFitted_ = false;
+  FrameFitter frameFitter_;
   bool sessionEnding_ = false;
 };
 

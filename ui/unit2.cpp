@@ -77,7 +77,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   QRect outer = kOuterGeometry;
   outer.setSize(scale(outer.size()));
-  outerSize_ = outer.size();
+  frameFitter_.SetOuterSize(outer.size());
   PlaceWindow(*this, outer);
 }
 
@@ -97,15 +97,7 @@ void TForm2::Button1Click() {
 }
 
 bool TForm2::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::Resize:
-      if (!frameFitted_) frameFitted_ = FitFrame(*this, outerSize_);
-      break;
-    default:
-      break;
-  }
+  frameFitter_.Notice(*this, *event);
   return QWidget::event(event);
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/form_layout.h"
+
 class QEventLoop;
 class QPlainTextEdit;
 class QPushButton;
@@ -35,8 +37,7 @@ class TForm2 final : public QWidget {
 
  private:
   QEventLoop* modalLoop_ = nullptr;
-  QSize outerSize_;
-  bool frameFitted_ = false;
+  FrameFitter frameFitter_;
 };
 
 }  // namespace pramik
