@@ -27,8 +27,7 @@ build: deps configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/pramik ]; then $(BUILD)/pramik; \
-	else echo "Built. The window comes with a later change; for now only the libraries and tests exist."; fi
+	$(BUILD)/pramik
 
 test: build test-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
