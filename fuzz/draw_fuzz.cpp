@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "fuzz/fuzz_texts.h"
 #include "graph/draw.h"
 #include "graph/validation.h"
 #include "platform/bitmap_canvas.h"
@@ -98,16 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> texts;
-  std::size_t start = 0;
-  while (texts.size() < 6) {
-    const std::size_t end = input.find('\n', start);
-    texts.emplace_back(
-        input.substr(start, end == std::string_view::npos ? input.npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> texts = pramik::fuzz::SplitTexts(data, size);
   pramik::PlotTexts plot;
   if (texts.size() == 6) {
     plot = {texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]};

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_texts.h"
 #include "graph/number_text.h"
 #include "graph/validation.h"
 
@@ -93,17 +94,7 @@ void CheckValidate(const std::vector<std::string>& texts) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-
-  std::vector<std::string> texts;
-  std::size_t start = 0;
-  while (texts.size() < 6) {
-    const std::size_t end = input.find('\n', start);
-    texts.emplace_back(
-        input.substr(start, end == std::string_view::npos ? input.npos : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string> texts = pramik::fuzz::SplitTexts(data, size);
   for (const std::string& text : texts) CheckParse(text);
   texts.resize(6);
   CheckValidate(texts);

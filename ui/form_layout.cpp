@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
@@ -56,6 +57,17 @@ LayoutScale ScreenLayoutScale() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
   return LayoutScaleFor(screen->logicalDotsPerInchY());
+}
+
+void SetWindowColours(QWidget& window, const QColor& background) {
+  QPalette colours = window.palette();
+  colours.setColor(QPalette::Window, background);
+  colours.setColor(QPalette::Button, kButtonFaceColor);
+  colours.setColor(QPalette::Base, kWindowColor);
+  colours.setColor(QPalette::WindowText, Qt::black);
+  colours.setColor(QPalette::Text, Qt::black);
+  colours.setColor(QPalette::ButtonText, Qt::black);
+  window.setPalette(colours);
 }
 
 QFont WindowFont() {

@@ -44,6 +44,10 @@ LayoutScale LayoutScaleFor(qreal dotsPerInch);
 // The scale for the primary screen's logical resolution.
 LayoutScale ScreenLayoutScale();
 
+// The windows' colours: the given background, the window colour in text boxes, the button face
+// on buttons, black text everywhere.
+void SetWindowColours(QWidget& window, const QColor& background);
+
 // The window font: the stand-in face at the window font's pixel height on the primary screen.
 QFont WindowFont();
 

@@ -47,14 +47,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   setWindowTitle(QStringLiteral("Pramik"));
   const LayoutScale scale = ScreenLayoutScale();
   setFont(WindowFont());
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, kMenuColor);
-  colours.setColor(QPalette::Button, kButtonFaceColor);
-  colours.setColor(QPalette::Base, kWindowColor);
-  colours.setColor(QPalette::WindowText, Qt::black);
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::ButtonText, Qt::black);
-  setPalette(colours);
+  SetWindowColours(*this, kMenuColor);
 
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));

@@ -45,14 +45,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("O programu"));
   const LayoutScale scale = ScreenLayoutScale();
   setFont(WindowFont());
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, kButtonFaceColor);
-  colours.setColor(QPalette::Button, kButtonFaceColor);
-  colours.setColor(QPalette::Base, kWindowColor);
-  colours.setColor(QPalette::WindowText, Qt::black);
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::ButtonText, Qt::black);
-  setPalette(colours);
+  SetWindowColours(*this, kButtonFaceColor);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
