@@ -11,6 +11,8 @@ namespace pramik {
 
 int RunApplication(int argc, char** argv) {
   Application application(argc, argv);
+  // Lets the desktop match the window to its installed entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("cz.pramik.Pramik"));
   QtMessageBoxes boxes(application.Title());
   application.SetFaultBoxes(&boxes);
 
