@@ -9,13 +9,6 @@
 
 #include "first_paint_marker.h"
 
-namespace {
-void MarkFirstPaint() {
-  pramik::bench::InstallFirstPaintMarker();
-}
-}  // namespace
-Q_COREAPP_STARTUP_FUNCTION(MarkFirstPaint)
-
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QWidget window;

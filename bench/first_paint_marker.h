@@ -2,8 +2,9 @@
 // after the first paint of a top-level window has been flushed, "painted" goes to standard output
 // and the program ends at once, so its peak memory is what start-up needed.
 //
-// Both the program and the bare yardstick install it the same way, from a start-up function
-// that runs when the application object is made.
+// Including this header installs it, the same way in the program and in the bare yardstick:
+// from a start-up function that runs when the application object is made. Include it in one
+// source file of a program only.
 #pragma once
 
 #include <unistd.h>
@@ -46,3 +47,10 @@ inline void InstallFirstPaintMarker() {
 }
 
 }  // namespace pramik::bench
+
+namespace {
+void MarkFirstPaint() {
+  pramik::bench::InstallFirstPaintMarker();
+}
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(MarkFirstPaint)

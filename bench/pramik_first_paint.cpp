@@ -3,13 +3,6 @@
 #include "first_paint_marker.h"
 #include "ui/application_shell.h"
 
-namespace {
-void MarkFirstPaint() {
-  pramik::bench::InstallFirstPaintMarker();
-}
-}  // namespace
-Q_COREAPP_STARTUP_FUNCTION(MarkFirstPaint)
-
 int main(int argc, char** argv) {
   return pramik::RunApplication(argc, argv);
 }
