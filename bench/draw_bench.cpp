@@ -19,18 +19,10 @@ namespace {
 constexpr int kWidth = 649;
 constexpr int kHeight = 441;
 
-class BenchPicture final : public Picture {
- public:
-  BenchPicture() : canvas_([] { return QSize(kWidth, kHeight); }) {}
-  bool IsVisible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  int Width() const override { return kWidth; }
-  int Height() const override { return kHeight; }
-  Canvas& GetCanvas() override { return canvas_; }
-
- private:
-  bool visible_ = true;
-  BitmapCanvas canvas_;
+// The laid-out picture, without the window.
+struct BenchPicture {
+  BitmapCanvas canvas{[] { return QSize(kWidth, kHeight); }};
+  FixedPicture picture{kWidth, kHeight, canvas};
 };
 
 TPlotRequest Request(const PlotTexts& texts) {
@@ -38,8 +30,8 @@ TPlotRequest Request(const PlotTexts& texts) {
 }
 
 void Fill(benchmark::State& state) {
-  BenchPicture picture;
-  Canvas& canvas = picture.GetCanvas();
+  BenchPicture bench;
+  Canvas& canvas = bench.canvas;
   canvas.SetBrushColor(kWhite);
   for (auto _ : state) canvas.FillRect({0, 0, kWidth, kHeight});
 }
@@ -47,9 +39,9 @@ BENCHMARK(Fill);
 
 void DrawRequest(benchmark::State& state, const PlotTexts& texts) {
   const TPlotRequest request = Request(texts);
-  BenchPicture picture;
-  Draw(request, picture);  // the bitmap is made and the face loaded before timing
-  for (auto _ : state) Draw(request, picture);
+  BenchPicture bench;
+  Draw(request, bench.picture);  // the bitmap is made and the face loaded before timing
+  for (auto _ : state) Draw(request, bench.picture);
 }
 BENCHMARK_CAPTURE(DrawRequest, Initial, PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
 BENCHMARK_CAPTURE(DrawRequest, Extreme, PlotTexts{"1E10", "3", "-1E9", "1E9", "-1E9", "1E9"});

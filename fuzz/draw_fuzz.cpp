@@ -30,19 +30,10 @@ constexpr int kWidth = 649;
 constexpr int kHeight = 441;
 constexpr auto kSlowest = std::chrono::milliseconds(10);
 
-class FuzzPicture final : public pramik::Picture {
- public:
-  FuzzPicture() : canvas_([] { return QSize(kWidth, kHeight); }) {}
-  bool IsVisible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  int Width() const override { return kWidth; }
-  int Height() const override { return kHeight; }
-  pramik::Canvas& GetCanvas() override { return canvas_; }
-  const pramik::BitmapCanvas& canvas() const { return canvas_; }
-
- private:
-  bool visible_ = false;
-  pramik::BitmapCanvas canvas_;
+// The laid-out picture, without the window.
+struct FuzzPicture {
+  pramik::BitmapCanvas canvas{[] { return QSize(kWidth, kHeight); }};
+  pramik::FixedPicture picture{kWidth, kHeight, canvas, /*visible=*/false};
 };
 
 [[noreturn]] void Finding(const char* what) {
@@ -55,8 +46,9 @@ class FuzzPicture final : public pramik::Picture {
 // next, as the program keeps it, rather than made anew for each.
 std::chrono::steady_clock::duration TimedDraw(const pramik::TPlotRequest& request) {
   // Never destroyed, like the application below.
-  static FuzzPicture& picture = *new FuzzPicture;
-  pramik::Canvas& canvas = picture.GetCanvas();
+  static FuzzPicture& fuzz = *new FuzzPicture;
+  pramik::FixedPicture& picture = fuzz.picture;
+  pramik::Canvas& canvas = fuzz.canvas;
   picture.SetVisible(false);
   canvas.SetBrushColor(pramik::kWhite);
   canvas.FillRect({0, 0, kWidth, kHeight});
@@ -73,7 +65,7 @@ std::chrono::steady_clock::duration TimedDraw(const pramik::TPlotRequest& reques
   }
   const auto took = std::chrono::steady_clock::now() - start;
   if (!picture.IsVisible()) Finding("the picture was not made visible");
-  if (picture.canvas().Bitmap().size() != QSize(kWidth, kHeight)) {
+  if (fuzz.canvas.Bitmap().size() != QSize(kWidth, kHeight)) {
     Finding("the bitmap is not the picture's size");
   }
   return took;

@@ -93,4 +93,24 @@ class Picture {
   virtual Canvas& GetCanvas() = 0;
 };
 
+// A picture without a window around a canvas it does not own: a fixed size and a visible flag.
+// What files, tests and benchmarks draw on.
+class FixedPicture final : public Picture {
+ public:
+  FixedPicture(int width, int height, Canvas& canvas, bool visible = true)
+      : width_(width), height_(height), visible_(visible), canvas_(canvas) {}
+
+  bool IsVisible() const override { return visible_; }
+  void SetVisible(bool visible) override { visible_ = visible; }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  Canvas& GetCanvas() override { return canvas_; }
+
+ private:
+  int width_;
+  int height_;
+  bool visible_;
+  Canvas& canvas_;
+};
+
 }  // namespace pramik

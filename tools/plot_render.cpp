@@ -16,25 +16,6 @@
 namespace pramik {
 namespace {
 
-// The window's picture without the window: a fixed size, a visible flag, a canvas.
-class ToolPicture final : public Picture {
- public:
-  ToolPicture(int width, int height, Canvas& canvas)
-      : width_(width), height_(height), canvas_(canvas) {}
-
-  bool IsVisible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
-  Canvas& GetCanvas() override { return canvas_; }
-
- private:
-  int width_;
-  int height_;
-  Canvas& canvas_;
-  bool visible_ = true;
-};
-
 // Every line in order, each as one "Kreslení" with the same limit texts; stops at the first
 // failure, leaving what was drawn before it (which is then thrown away).
 std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& picture) {
@@ -76,12 +57,12 @@ std::variant<QByteArray, PlotFailure> EncodedPng(const BitmapCanvas& canvas, int
 std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options) {
   if (options.format == PictureFormat::svg) {
     SvgCanvas canvas(options.width, options.height);
-    ToolPicture picture(options.width, options.height, canvas);
+    FixedPicture picture(options.width, options.height, canvas);
     if (auto failure = DrawLines(options, picture)) return *failure;
     return canvas.Document();
   }
   BitmapCanvas canvas([&options] { return QSize(options.width, options.height); });
-  ToolPicture picture(options.width, options.height, canvas);
+  FixedPicture picture(options.width, options.height, canvas);
   if (auto failure = DrawLines(options, picture)) return *failure;
   return EncodedPng(canvas, options.width, options.height);
 }

@@ -59,24 +59,6 @@ QStringList Art(const QImage& bitmap) {
   return Art(bitmap, bitmap.rect());
 }
 
-// A picture for the rendered check: a fixed size, a visible flag and a bitmap canvas.
-class TestPicture final : public Picture {
- public:
-  TestPicture(int width, int height)
-      : width_(width), height_(height), canvas_([width, height] { return QSize(width, height); }) {}
-  bool IsVisible() const override { return visible_; }
-  void SetVisible(bool visible) override { visible_ = visible; }
-  int Width() const override { return width_; }
-  int Height() const override { return height_; }
-  Canvas& GetCanvas() override { return canvas_; }
-  const QImage& Bitmap() const { return canvas_.Bitmap(); }
-
- private:
-  bool visible_ = false;
-  int width_, height_;
-  BitmapCanvas canvas_;
-};
-
 BitmapCanvas SmallCanvas(int width, int height) {
   return BitmapCanvas([width, height] { return QSize(width, height); });
 }
@@ -417,10 +399,11 @@ class BitmapCanvasTest : public QObject {
   void initialRequestRendered() {
     const ValidationResult result = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
     QVERIFY(std::holds_alternative<TPlotRequest>(result));
-    TestPicture picture(649, 441);
+    BitmapCanvas canvas = SmallCanvas(649, 441);
+    FixedPicture picture(649, 441, canvas, /*visible=*/false);
     Draw(std::get<TPlotRequest>(result), picture);
     QVERIFY(picture.IsVisible());
-    const QImage& bitmap = picture.Bitmap();
+    const QImage& bitmap = canvas.Bitmap();
     QCOMPARE(bitmap.size(), QSize(649, 441));
     QCOMPARE(bitmap.format(), QImage::Format_RGB32);
     const auto at = [&](int x, int y) { return KindAt(bitmap, x, y); };
