@@ -25,6 +25,22 @@ class CentredMessageBox final : public QMessageBox {
   }
 };
 
+// Without a parent the box is modal for the whole application: no window takes input while it is
+// open.
+void Run(QMessageBox& box) {
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+// The information and fault boxes: one "OK" that Enter and Esc both press.
+void ShowWithOk(QMessageBox::Icon icon, const QString& title, const QString& text) {
+  CentredMessageBox box(icon, title, text);
+  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
+  Run(box);
+}
+
 }  // namespace
 
 QString FaultText(const QString& message) {
@@ -35,19 +51,8 @@ QString FaultText(const QString& message) {
 QtMessageBoxes::QtMessageBoxes(QString applicationTitle)
     : applicationTitle_(std::move(applicationTitle)) {}
 
-void QtMessageBoxes::Run(QMessageBox& box) {
-  // Without a parent the box is modal for the whole application: no window takes input while
-  // it is open.
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-}
-
 void QtMessageBoxes::ShowInformation(const QString& text) {
-  CentredMessageBox box(QMessageBox::NoIcon, applicationTitle_, text);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  Run(box);
+  ShowWithOk(QMessageBox::NoIcon, applicationTitle_, text);
 }
 
 bool QtMessageBoxes::Confirm(const QString& text) {
@@ -61,11 +66,7 @@ bool QtMessageBoxes::Confirm(const QString& text) {
 }
 
 void QtMessageBoxes::ShowFault(const QString& message) {
-  CentredMessageBox box(QMessageBox::Critical, applicationTitle_, FaultText(message));
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
-  Run(box);
+  ShowWithOk(QMessageBox::Critical, applicationTitle_, FaultText(message));
 }
 
 }  // namespace pramik

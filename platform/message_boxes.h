@@ -7,8 +7,6 @@
 
 #include <QString>
 
-class QMessageBox;
-
 namespace pramik {
 
 class MessageBoxes {
@@ -38,8 +36,6 @@ class QtMessageBoxes final : public MessageBoxes {
   void ShowFault(const QString& message) override;
 
  private:
-  void Run(QMessageBox& box);
-
   QString applicationTitle_;
 };
 

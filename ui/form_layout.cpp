@@ -80,7 +80,9 @@ QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold) {
   return StandInFont(scale(pixelHeight), bold);
 }
 
-void PlaceWindow(QWidget& window, const QRect& outer) {
+void FrameFitter::Place(QWidget& window, const LayoutScale& scale, QRect outer) {
+  outer.setSize(scale(outer.size()));
+  outerSize_ = outer.size();
   // move() places a top-level window's frame, resize() sizes what lies inside it.
   window.move(outer.topLeft());
   window.resize(outer.size());

@@ -54,17 +54,16 @@ QFont WindowFont();
 // The stand-in face at a laid-out pixel height, scaled.
 QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold = false);
 
-// Places a top-level window so that its outer rectangle (frame included) is `outer`. The frame
-// is known only once a window manager has framed the window; until then the window itself takes
-// the whole rectangle, which is also right where there is no frame at all.
-void PlaceWindow(QWidget& window, const QRect& outer);
-
-// Brings a top-level window's outer size to the laid-out one once its frame is known. A window
-// passes it every event; on the first show, move or resize after the window manager has framed
-// the window, it shrinks the window once so that frame and window together come to the size.
+// Gives a top-level window its laid-out outer rectangle, and keeps the outer size right once the
+// frame is known. A window passes it every event; on the first show, move or resize after the
+// window manager has framed the window, it shrinks the window once so that frame and window
+// together come to the size.
 class FrameFitter {
  public:
-  void SetOuterSize(const QSize& outerSize) { outerSize_ = outerSize; }
+  // Places the window so that its outer rectangle (frame included) is the laid-out one, scaled.
+  // Until a window manager has framed the window, the window itself takes the whole rectangle,
+  // which is also right where there is no frame at all.
+  void Place(QWidget& window, const LayoutScale& scale, QRect outer);
   void Notice(QWidget& window, const QEvent& event);
 
  private:

@@ -141,10 +141,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
 
-  QRect outer = kOuterGeometry;
-  outer.setSize(scale(outer.size()));
-  frameFitter_.SetOuterSize(outer.size());
-  PlaceWindow(*this, outer);
+  frameFitter_.Place(*this, scale, kOuterGeometry);
 }
 
 TForm1::~TForm1() = default;

@@ -68,10 +68,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   Memo1->setFocus();
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-  QRect outer = kOuterGeometry;
-  outer.setSize(scale(outer.size()));
-  frameFitter_.SetOuterSize(outer.size());
-  PlaceWindow(*this, outer);
+  frameFitter_.Place(*this, scale, kOuterGeometry);
 }
 
 void TForm2::ShowModal() {
