@@ -1,0 +1,555 @@
+// The browser edition end to end: the built page served from its site folder, in Debian's
+// Chromium. The picture is compared pixel for pixel with pramik-plot's PNG of the same request.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import {
+  canvasPicture,
+  launchBrowser,
+  openPage,
+  pictureDifferences,
+  pixelAt,
+  plotPicture,
+  serveSite,
+} from './support.mjs';
+
+const kFieldIds = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'];
+const kInitialTexts = ['-2', '3', '-5', '5', '-10', '10'];
+const kBlack = [0, 0, 0];
+const kWhite = [255, 255, 255];
+
+async function fieldTexts(page) {
+  return page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), kFieldIds);
+}
+
+async function setFields(page, texts) {
+  for (let i = 0; i < kFieldIds.length; ++i) {
+    if (texts[i] !== undefined) await page.fill(`#${kFieldIds[i]}`, texts[i]);
+  }
+}
+
+async function focusedId(page) {
+  return page.evaluate(() => document.activeElement && document.activeElement.id);
+}
+
+// The open message box as the user sees it.
+async function shownBox(page) {
+  await page.waitForSelector('#MessageBox[open]');
+  return page.evaluate(() => ({
+    caption: document.getElementById('MessageBoxCaption').textContent,
+    text: document.getElementById('MessageBoxText').textContent,
+    icon: document.getElementById('MessageBoxIcon').dataset.icon,
+    buttons: [...document.getElementById('MessageBoxButtons').children].map((button) => ({
+      text: button.textContent,
+      accessLetter: button.querySelector('u') ? button.querySelector('u').textContent : '',
+    })),
+    focused: document.activeElement.textContent,
+  }));
+}
+
+async function boxClosed(page) {
+  await page.waitForSelector('#MessageBox:not([open])', { state: 'attached' });
+}
+
+async function draw(page) {
+  await page.click('#Button1');
+}
+
+async function assertPictureIs(page, plotArguments) {
+  const differences = pictureDifferences(await canvasPicture(page), plotPicture(plotArguments));
+  assert.deepEqual(differences, [], `the canvas differs from pramik-plot ${plotArguments.join(' ')}`);
+}
+
+describe('the page in Chromium', () => {
+  let server;
+  let browser;
+
+  before(async () => {
+    server = await serveSite({ aliases: { 'PRAMIK.HTML': 'pramik.html' } });
+    browser = await launchBrowser();
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  async function withPage(body, file) {
+    const page = await openPage(browser.context, server.base, file);
+    try {
+      await body(page);
+      assert.deepEqual(page.problems, [], 'the page reported errors');
+    } finally {
+      await page.close();
+    }
+  }
+
+  test('starts with the window laid out, the initial texts, an empty picture and the focus in a', () =>
+    withPage(async (page) => {
+      const layout = await page.evaluate(() => {
+        const client = document.querySelector('#Form1 .client').getBoundingClientRect();
+        const place = (id) => {
+          const r = document.getElementById(id).getBoundingClientRect();
+          return [r.left - client.left, r.top - client.top, r.width, r.height];
+        };
+        const frame = document.getElementById('Form1').getBoundingClientRect();
+        const ids = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7', 'Button1', 'Button2',
+          'Button4', 'Button3', 'obrazek', 'Label4', 'Label1', 'Label7'];
+        return {
+          frame: [frame.left, frame.top, frame.width, frame.height],
+          places: Object.fromEntries(ids.map((id) => [id, place(id)])),
+          texts: Object.fromEntries(['Form1Caption', 'Oprogramu1', 'Label4', 'Label7', 'Label1',
+            'Label2', 'Label5', 'Label6', 'Label9', 'Label10', 'Button1', 'Button2', 'Button4',
+            'Button3'].map((id) => [id, document.getElementById(id).textContent])),
+          editable: ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7']
+            .every((id) => !document.getElementById(id).readOnly),
+          pictureShown: getComputedStyle(document.getElementById('obrazek')).visibility === 'visible',
+        };
+      });
+      assert.deepEqual(layout.frame, [2, 3, 798, 571]);
+      const expected = {
+        Edit1: [80, 72, 41, 24], Edit2: [80, 112, 41, 24], Edit4: [80, 152, 41, 24],
+        Edit5: [80, 192, 41, 24], Edit6: [80, 232, 41, 24], Edit7: [80, 272, 41, 24],
+        Button1: [8, 336, 73, 33], Button2: [8, 384, 97, 33], Button4: [8, 432, 73, 33],
+        Button3: [8, 480, 65, 33], obrazek: [136, 72, 649, 441], Label4: [312, 8, 202, 20],
+      };
+      for (const [id, place] of Object.entries(expected)) {
+        assert.deepEqual(layout.places[id], place, id);
+      }
+      assert.deepEqual(layout.places.Label1.slice(0, 2), [8, 75]);
+      assert.deepEqual(layout.places.Label7.slice(0, 2), [136, 40]);
+      assert.ok(layout.places.Label7[2] <= 645, 'the long caption keeps to its width');
+      assert.deepEqual(layout.texts, {
+        Form1Caption: 'Pramik',
+        Oprogramu1: 'O programu',
+        Label4: 'Graf lineární funkce y=ax+b',
+        Label7: 'Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, Ymax zadávat ' +
+          'symetricky vzhledem k počátku soustavy souřadnic 0.',
+        Label1: 'Zadejte a',
+        Label2: 'Zadejte b',
+        Label5: 'Xmin',
+        Label6: 'Xmax',
+        Label9: 'Ymin',
+        Label10: 'Ymax',
+        Button1: 'Kreslení',
+        Button2: 'Nové zadání',
+        Button4: 'Mazání',
+        Button3: 'Konec',
+      });
+      assert.deepEqual(await fieldTexts(page), kInitialTexts);
+      assert.ok(layout.editable);
+      assert.equal(await focusedId(page), 'Edit1');
+      assert.ok(layout.pictureShown);
+      const empty = await canvasPicture(page);
+      assert.deepEqual([empty.width, empty.height], [649, 441]);
+      assert.ok(empty.alpha.every((alpha) => alpha === 0), 'nothing is painted before a drawing');
+    }));
+
+  test('Tab walks the controls in the window\'s tab order and comes round again', () =>
+    withPage(async (page) => {
+      const visited = [];
+      for (let i = 0; i < 10; ++i) {
+        await page.keyboard.press('Tab');
+        visited.push(await focusedId(page));
+      }
+      assert.deepEqual(visited, ['Edit2', 'Button1', 'Button2', 'Button3', 'Edit4', 'Edit5',
+        'Edit6', 'Button4', 'Edit7', 'Edit1']);
+      await page.keyboard.press('Shift+Tab');
+      assert.equal(await focusedId(page), 'Edit7');
+    }));
+
+  test('Kreslení on the initial texts paints pramik-plot\'s picture, pixel for pixel', () =>
+    withPage(async (page) => {
+      await draw(page);
+      await assertPictureIs(page, []);
+      assert.equal(await focusedId(page), 'Button1');
+      assert.deepEqual(await fieldTexts(page), kInitialTexts);
+    }));
+
+  test('Nové zadání locks the limits and the next Kreslení adds a line on the same axes', () =>
+    withPage(async (page) => {
+      await draw(page);
+      await page.click('#Button2');
+      assert.deepEqual(await fieldTexts(page), ['', '', '-5', '5', '-10', '10']);
+      assert.equal(await focusedId(page), 'Edit1');
+      await page.focus('#Edit4');
+      await page.keyboard.type('7');
+      assert.equal(await page.inputValue('#Edit4'), '-5', 'a read-only limit does not change');
+
+      // a and b still empty: b is reported, and the limits are editable again.
+      await draw(page);
+      assert.equal((await shownBox(page)).text, 'Chybně zadaný údaj b');
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+      assert.equal(await focusedId(page), 'Edit2');
+      assert.equal(await page.evaluate(() => document.getElementById('Edit4').readOnly), false);
+
+      await setFields(page, ['1', '0']);
+      await draw(page);
+      await assertPictureIs(page, ['--line=-2,3', '--line=1,0']);
+    }));
+
+  test('Mazání hides the picture and empties the fields; the next drawing is on white', () =>
+    withPage(async (page) => {
+      await page.click('#Button4');
+      assert.deepEqual(await fieldTexts(page), ['', '', '', '', '', '']);
+      assert.equal(await focusedId(page), 'Edit1');
+      const hidden = () =>
+        page.evaluate(() => getComputedStyle(document.getElementById('obrazek')).visibility);
+      assert.equal(await hidden(), 'hidden');
+
+      await setFields(page, kInitialTexts);
+      await draw(page);
+      assert.equal(await hidden(), 'visible');
+      await assertPictureIs(page, []);
+
+      // After Nové zadání the limits stay read-only through Mazání, until the next Kreslení.
+      await page.click('#Button2');
+      await page.click('#Button4');
+      assert.equal(await page.evaluate(() => document.getElementById('Edit5').readOnly), true);
+      await setFields(page, ['-0.5', '-4']);
+      await page.focus('#Edit5');
+      await page.keyboard.type('8');
+      assert.equal(await page.inputValue('#Edit5'), '');
+
+      await draw(page);
+      assert.equal((await shownBox(page)).text, 'Chybně zadaný údaj Xmin');
+      await page.keyboard.press('Escape');
+      await boxClosed(page);
+      assert.equal(await focusedId(page), 'Button1', 'Xmin leaves the focus where it was');
+      await setFields(page, [undefined, undefined, '-8', '8', '-6', '6']);
+      await draw(page);
+      await assertPictureIs(page, ['--line=-0.5,-4', '--x=-8,8', '--y=-6,6']);
+    }));
+
+  // Each box: its title, text, icon, buttons, the focused default, and how it closes.
+  const kBoxCases = [
+    {
+      name: 'a wrong b, closed with Enter',
+      texts: ['x', 'y'],
+      key: 'Enter',
+      box: { caption: 'pramik', text: 'Chybně zadaný údaj b', icon: '' },
+      focus: 'Edit2',
+    },
+    {
+      name: 'a zero a, closed with Esc',
+      texts: ['-0', '3'],
+      key: 'Escape',
+      box: { caption: 'pramik', text: 'Chybně zadaný údaj a', icon: '' },
+      focus: 'Edit1',
+    },
+    {
+      name: 'Ymax not symmetric, closed with Enter',
+      texts: [undefined, undefined, undefined, undefined, '-10', '9'],
+      key: 'Enter',
+      box: { caption: 'pramik', text: 'Chybně zadaný údaj Ymax', icon: '' },
+      focus: 'Edit7',
+    },
+    {
+      name: 'b beyond the extended range, the fault box closed with Enter',
+      texts: [undefined, '1E5000'],
+      key: 'Enter',
+      box: { caption: 'pramik', text: 'Floating point overflow.', icon: 'stop' },
+      focus: 'Button1',
+    },
+    {
+      name: 'a crossing far outside the picture, the fault box closed with Esc',
+      texts: ['1E-30', '1'],
+      key: 'Escape',
+      box: { caption: 'pramik', text: 'Invalid floating point operation.', icon: 'stop' },
+      focus: 'Button1',
+    },
+  ];
+
+  for (const boxCase of kBoxCases) {
+    test(`the box for ${boxCase.name}`, () =>
+      withPage(async (page) => {
+        await setFields(page, boxCase.texts);
+        const texts = await fieldTexts(page);
+        await draw(page);
+        const box = await shownBox(page);
+        assert.deepEqual(box, {
+          ...boxCase.box,
+          buttons: [{ text: 'OK', accessLetter: '' }],
+          focused: 'OK',
+        });
+        await page.keyboard.press(boxCase.key);
+        await boxClosed(page);
+        assert.equal(await focusedId(page), boxCase.focus);
+        assert.deepEqual(await fieldTexts(page), texts, 'nothing is lost from the fields');
+
+        // The page goes on working: the initial texts draw without a box.
+        await setFields(page, kInitialTexts);
+        await draw(page);
+        assert.equal(await page.evaluate(() => document.getElementById('MessageBox').open), false);
+        assert.deepEqual(pixelAt(await canvasPicture(page), 100, 221), kBlack);
+      }));
+  }
+
+  test('the boxes take the application title from the page\'s file name', () =>
+    withPage(async (page) => {
+      await setFields(page, [undefined, 'y']);
+      await draw(page);
+      assert.equal((await shownBox(page)).caption, 'Pramik');
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+    }, 'PRAMIK.HTML'));
+
+  test('a fault in the middle of a drawing keeps what was painted and the pen it left', () =>
+    withPage(async (page) => {
+      // a = 1E20 faults at the line's first point: the labels and axes are painted, the line
+      // is not, and the pen stays three pixels wide for the next drawing's axes.
+      await setFields(page, ['1E20']);
+      await draw(page);
+      assert.equal((await shownBox(page)).text, 'Invalid floating point operation.');
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+      const faulted = await canvasPicture(page);
+      assert.deepEqual(pixelAt(faulted, 100, 221), kBlack, 'the x axis');
+      assert.deepEqual(pixelAt(faulted, 100, 220), kWhite, 'a one-pixel axis');
+      assert.deepEqual(pixelAt(faulted, 200, 376), kWhite, 'no line');
+      assert.deepEqual(await fieldTexts(page), ['1E20', '3', '-5', '5', '-10', '10']);
+
+      await setFields(page, ['-2']);
+      await draw(page);
+      const next = await canvasPicture(page);
+      assert.deepEqual(pixelAt(next, 100, 220), kBlack, 'the axes are three pixels wide now');
+      assert.equal(await page.evaluate(() => document.getElementById('MessageBox').open), false);
+
+      // a = 1E-30 faults before the crossing labels, with the font red: the next drawing's
+      // limit labels are red.
+      await page.click('#Button4');
+      await setFields(page, ['1E-30', '1', '-5', '5', '-10', '10']);
+      await draw(page);
+      assert.equal((await shownBox(page)).text, 'Invalid floating point operation.');
+      await page.keyboard.press('Escape');
+      await boxClosed(page);
+      await setFields(page, kInitialTexts);
+      await draw(page);
+      const red = await canvasPicture(page);
+      const labelInk = [];
+      for (let y = 226; y < 240; ++y) {
+        for (let x = 5; x < 20; ++x) labelInk.push(pixelAt(red, x, y).join(','));
+      }
+      assert.ok(labelInk.includes('255,0,0'), 'the label "-5" is red');
+      assert.ok(!labelInk.includes('0,0,0'), 'and has no black ink');
+    }));
+
+  // Texts that are not numbers, in every class of character, each in the b field (checked
+  // first). None may break the page or be changed.
+  const kBadTexts = [
+    ['letters', 'y'],
+    ['a tab before the number', '\t3'],
+    ['a blank after the number', '3 '],
+    ['a decimal comma', '3,5'],
+    ['Czech letters', 'žluťoučký'],
+    ['an emoji', '3😀'],
+    ['a right-to-left mark', '\u202e3'],
+    ['a no-break space', '3\u00a0'],
+    ['Arabic-Indic digits', '٣'],
+    ['full-width digits', '３'],
+    ['markup', '<b>3</b>'],
+    ['quotes and a backslash', '"3\'\\'],
+    ['a control character', '3\u0001'],
+    ['the empty text', ''],
+    ['10,000 letters', 'x'.repeat(10000)],
+  ];
+
+  test('bad input in every class of character is reported and kept as typed', () =>
+    withPage(async (page) => {
+      for (const [name, text] of kBadTexts) {
+        await setFields(page, [undefined, text]);
+        const typed = await page.inputValue('#Edit2');
+        await draw(page);
+        const box = await shownBox(page);
+        assert.equal(box.text, 'Chybně zadaný údaj b', name);
+        await page.keyboard.press('Enter');
+        await boxClosed(page);
+        assert.equal(await page.inputValue('#Edit2'), typed, name);
+        assert.equal(await focusedId(page), 'Edit2', name);
+      }
+    }));
+
+  test('10,000 digits are a number too large: the fault box, and the field keeps them', () =>
+    withPage(async (page) => {
+      const digits = '1'.repeat(10000);
+      await setFields(page, [digits]);
+      await draw(page);
+      assert.equal((await shownBox(page)).text, 'Floating point overflow.');
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+      assert.equal(await page.inputValue('#Edit1'), digits);
+    }));
+
+  test('the About window opens modally at its place and keeps its text', () =>
+    withPage(async (page) => {
+      await page.click('#Oprogramu1');
+      const about = await page.evaluate(() => {
+        const frame = document.getElementById('Form2').getBoundingClientRect();
+        return {
+          open: document.getElementById('Form2').open,
+          frame: [frame.left, frame.top, frame.width, frame.height],
+          caption: document.getElementById('Form2Caption').textContent,
+          lines: document.getElementById('Memo1').value.split('\n'),
+          focused: document.activeElement.id,
+        };
+      });
+      assert.equal(about.open, true);
+      assert.deepEqual(about.frame, [127, 165, 488, 283]);
+      assert.equal(about.caption, 'O programu');
+      assert.equal(about.lines.length, 15);
+      assert.equal(about.lines[0],
+        '     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ');
+      assert.equal(about.lines[7], '                       pak volba Kreslení .');
+      assert.equal(about.lines[8], 'Mazání - možno začít vše od začátku včetně jiných mezí na ' +
+        ' osách, po zadání údajů stiskněte ');
+      assert.equal(about.focused, 'Memo1');
+
+      // The main window takes no clicks while the About window is open.
+      const box = await page.evaluate(() => {
+        const r = document.getElementById('Button4').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      await page.mouse.click(box.x, box.y);
+      assert.deepEqual(await fieldTexts(page), kInitialTexts);
+
+      await page.keyboard.press('Control+End');
+      await page.keyboard.type('Poznámka žáka');
+      await page.click('#Form2Button1');
+      assert.equal(await page.evaluate(() => document.getElementById('Form2').open), false);
+
+      await page.click('#Oprogramu1');
+      const text = await page.inputValue('#Memo1');
+      assert.ok(text.endsWith('Poznámka žáka'), 'the typed text is kept');
+      await page.click('#Form2Close');
+      assert.equal(await page.evaluate(() => document.getElementById('Form2').open), false);
+    }));
+
+  test('Konec asks; Esc and No change nothing', () =>
+    withPage(async (page) => {
+      await draw(page);
+      for (const answer of ['Escape', 'n', 'Alt+n']) {
+        await page.click('#Button3');
+        assert.deepEqual(await shownBox(page), {
+          caption: 'Confirm',
+          text: 'Opravdu chcete skončit?',
+          icon: 'question',
+          buttons: [{ text: 'Yes', accessLetter: 'Y' }, { text: 'No', accessLetter: 'N' }],
+          focused: 'Yes',
+        });
+        await page.keyboard.press(answer);
+        await boxClosed(page);
+        assert.equal(await page.isVisible('#Form1'), true, answer);
+        assert.deepEqual(await fieldTexts(page), kInitialTexts, answer);
+      }
+      await assertPictureIs(page, []);
+    }));
+
+  test('Konec with Enter ends the program; it can be started again', () =>
+    withPage(async (page) => {
+      await page.fill('#Edit1', '1');
+      await page.click('#Button3');
+      await shownBox(page);
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+      assert.equal(await page.isVisible('#Form1'), false);
+      assert.equal(await page.isVisible('#Ended'), true);
+
+      // Once ended, leaving asks nothing.
+      let asked = false;
+      page.on('dialog', (dialog) => {
+        asked = true;
+        dialog.accept();
+      });
+      await page.click('#StartAgain');
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      assert.equal(asked, false);
+      assert.equal(await page.isVisible('#Form1'), true);
+      assert.deepEqual(await fieldTexts(page), kInitialTexts);
+    }));
+
+  test('the caption\'s close button asks too, and Yes is pressed by its letter', () =>
+    withPage(async (page) => {
+      await page.click('#Form1Close');
+      assert.equal((await shownBox(page)).caption, 'Confirm');
+      await page.keyboard.press('y');
+      await boxClosed(page);
+      assert.equal(await page.isVisible('#Ended'), true);
+    }));
+
+  test('leaving the page while the program runs asks first', () =>
+    withPage(async (page) => {
+      await page.click('#Edit2');
+      const question = new Promise((resolve) => {
+        page.once('dialog', async (dialog) => {
+          resolve(dialog.type());
+          await dialog.dismiss();
+        });
+      });
+      await page.close({ runBeforeUnload: true });
+      assert.equal(await question, 'beforeunload');
+      assert.equal(page.isClosed(), false);
+    }));
+
+  test('the manifest names the program and its icon', () =>
+    withPage(async (page) => {
+      const manifest = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]').href;
+        const content = await (await fetch(link)).json();
+        const icon = await fetch(new URL(content.icons[0].src, link));
+        return { name: content.name, start: content.start_url, iconType: icon.headers.get('Content-Type'), iconOk: icon.ok };
+      });
+      assert.deepEqual(manifest, {
+        name: 'Pramik',
+        start: 'pramik.html',
+        iconType: 'image/svg+xml',
+        iconOk: true,
+      });
+    }));
+});
+
+describe('the page offline', () => {
+  test('once loaded, it starts and draws without the server', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    try {
+      const page = await openPage(browser.context, server.base);
+      await page.waitForFunction(async () => {
+        await navigator.serviceWorker.ready;
+        return navigator.serviceWorker.controller !== null;
+      });
+      await server.close();
+      await page.reload();
+      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      await draw(page);
+      await assertPictureIs(page, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
+describe('the page on a high-density screen', () => {
+  test('the bitmap has the device pixels, the window its laid-out size', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser({ deviceScaleFactor: 2 });
+    try {
+      const page = await openPage(browser.context, server.base);
+      await draw(page);
+      const picture = await canvasPicture(page);
+      assert.deepEqual([picture.width, picture.height], [1298, 882]);
+      const shown = await page.evaluate(() => {
+        const r = document.getElementById('obrazek').getBoundingClientRect();
+        return [r.width, r.height];
+      });
+      assert.deepEqual(shown, [649, 441]);
+      // At 1298 x 882 the x axis runs along row 442 and the y axis down column 649.
+      assert.deepEqual(pixelAt(picture, 10, 442), kBlack);
+      assert.deepEqual(pixelAt(picture, 649, 10), kBlack);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
