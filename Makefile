@@ -11,7 +11,8 @@ WERROR   ?= OFF
 endif
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-asan bench fuzz screenshot package clean
+.PHONY: all deps configure build run test test-asan bench fuzz screenshot package clean \
+        web web-build bench-web
 
 all: build
 
@@ -29,7 +30,7 @@ build: deps configure
 run: build
 	$(BUILD)/pramik
 
-test: build test-asan
+test: build web-build test-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers.
@@ -62,5 +63,28 @@ screenshot: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The browser edition: the page and its WebAssembly core, compiled by Debian's Emscripten into
+# $(WEB_BUILD)/site, then served on http://localhost:$(WEB_PORT)/pramik.html. Its glyph tables are
+# made by the host build's generator, which is built first.
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8080
+# Debian's Emscripten runs its JavaScript tools on Node.js and finds their modules (acorn) here.
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web-build: deps configure
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(GLYPH_GENERATOR)
+	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_WERROR=$(WERROR) \
+	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/$(GLYPH_GENERATOR_PATH)
+	$(EMSCRIPTEN_ENV) $(CMAKE) --build $(WEB_BUILD) -j $(JOBS)
+
+web: web-build
+	@echo "Pramik in the browser: http://localhost:$(WEB_PORT)/pramik.html"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page's size on the wire and its speed in Chromium, measured and printed.
+bench-web: web-build
+	node bench/web_page_speed.mjs $(WEB_BUILD)/site
+
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-bench build-fuzz $(WEB_BUILD)
