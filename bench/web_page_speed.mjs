@@ -1,0 +1,78 @@
+// The browser edition's speed, measured and printed (not a test): the page's files compressed as
+// a server would send them, the time from navigation to the window's first frame and to a usable
+// core, and the time from the click on "Kreslení" to the painted canvas, in Debian's Chromium
+// with the Performance API. Usage: node bench/web_page_speed.mjs SITE_DIR [RUNS]
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+process.env.PRAMIK_SITE = path.resolve(process.argv[2] || 'build-web/site');
+const runs = Number(process.argv[3] || 15);
+const { launchBrowser, openPage, serveSite, siteDir } = await import('../tests/web/support.mjs');
+
+// What a first visit transfers: the page, its style and code, the core, the two faces.
+const kPageFiles = ['pramik.html', 'pramik.css', 'pramik-page.js', 'pramik-core.js',
+  'pramik-core.wasm', 'LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2'];
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+let raw = 0;
+let gzip = 0;
+let brotli = 0;
+console.log('file                           raw     gzip -9   brotli');
+for (const name of kPageFiles) {
+  const bytes = fs.readFileSync(path.join(siteDir, name));
+  const zipped = zlib.gzipSync(bytes, { level: 9 }).length;
+  const squeezed = zlib.brotliCompressSync(bytes, {
+    params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 },
+  }).length;
+  raw += bytes.length;
+  gzip += zipped;
+  brotli += squeezed;
+  console.log(`${name.padEnd(28)} ${String(bytes.length).padStart(8)} ${String(zipped).padStart(9)} ${String(squeezed).padStart(8)}`);
+}
+console.log(`${'total'.padEnd(28)} ${String(raw).padStart(8)} ${String(gzip).padStart(9)} ${String(brotli).padStart(8)}`);
+console.log(`transfer (gzip): ${(gzip / 1024).toFixed(1)} KiB = ${(gzip / (400 * 1024)).toFixed(2)} of the 400 KB goal`);
+
+const server = await serveSite();
+const browser = await launchBrowser();
+const firstFrames = [];
+const readies = [];
+const draws = [];
+try {
+  for (let run = 0; run < runs; ++run) {
+    // A fresh page each time, served from the local server (the service worker is bypassed so
+    // every run loads the files from the server).
+    const page = await browser.context.newPage();
+    await page.route('**/service-worker.js', (route) => route.abort());
+    await page.goto(server.base + 'pramik.html');
+    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    const start = await page.evaluate(() => ({
+      firstFrame: performance.getEntriesByName('first-contentful-paint')[0].startTime,
+      ready: performance.getEntriesByName('pramik:ready')[0].startTime,
+    }));
+    firstFrames.push(start.firstFrame);
+    readies.push(start.ready);
+    await page.click('#Button1');
+    await page.waitForFunction(() => performance.getEntriesByName('pramik:draw').length > 0);
+    // The drawing's own time, after the first one (which also makes the bitmap).
+    for (let i = 0; i < 5; ++i) await page.click('#Button1');
+    const measures = await page.evaluate(() =>
+      performance.getEntriesByName('pramik:draw').map((entry) => entry.duration));
+    draws.push(...measures.slice(1));
+    await page.close();
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
+const firstFrame = median(firstFrames);
+const ready = median(readies);
+const draw = median(draws);
+console.log(`navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / 300).toFixed(2)} of the 300 ms goal`);
+console.log(`navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / 300).toFixed(2)} of the 300 ms goal`);
+console.log(`Kreslení click to canvas painted: ${draw.toFixed(2)} ms (median of ${draws.length}) = ${(draw / 4).toFixed(2)} of the 4 ms goal`);
