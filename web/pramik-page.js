@@ -269,6 +269,13 @@
     aboutFocus.focus();
   }
 
+  // A click beside a modal window (on its backdrop) leaves the focus where it was.
+  for (const modal of [form2, messageBox]) {
+    modal.addEventListener('mousedown', (event) => {
+      if (event.target === modal) event.preventDefault();
+    });
+  }
+
   form2.addEventListener('focusin', (event) => {
     if (event.target === memo1 || event.target === byId('Form2Button1')) aboutFocus = event.target;
   });

@@ -177,11 +177,17 @@ export function decodePng(bytes) {
 
 // The page's canvas as { width, height, rgb, alpha }.
 export async function canvasPicture(page) {
-  const { width, height, data } = await page.evaluate(() => {
+  // The pixels travel as base64: a million numbers one by one would take seconds.
+  const { width, height, encoded } = await page.evaluate(() => {
     const canvas = document.getElementById('obrazek');
     const image = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
-    return { width: image.width, height: image.height, data: Array.from(image.data) };
+    let text = '';
+    for (let i = 0; i < image.data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, image.data.subarray(i, i + 0x8000));
+    }
+    return { width: image.width, height: image.height, encoded: btoa(text) };
   });
+  const data = Buffer.from(encoded, 'base64');
   const rgb = Buffer.alloc(width * height * 3);
   const alpha = Buffer.alloc(width * height);
   for (let i = 0; i < width * height; ++i) {
