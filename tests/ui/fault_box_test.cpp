@@ -7,7 +7,7 @@
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
-#include "tests/platform/modal_box.h"
+#include "tests/support/modal_answer.h"
 #include "ui/unit1.h"
 
 namespace pramik {

@@ -9,7 +9,7 @@
 
 #include "platform/fonts.h"
 #include "platform/image_control.h"
-#include "tests/ui/recording_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "ui/form_layout.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"

@@ -8,7 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/image_control.h"
-#include "tests/ui/recording_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "ui/unit1.h"
 
 namespace pramik {
