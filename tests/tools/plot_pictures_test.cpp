@@ -105,8 +105,8 @@ class PlotPicturesTest : public QObject {
     QCOMPARE(boxes.Texts(), QStringList());
     const auto* picture = form.findChild<ImageControl*>(QStringLiteral("obrazek"));
     QVERIFY(picture != nullptr);
-    QVERIFY(picture->Bitmap().HasBitmap());
-    const QImage shown = picture->Bitmap().Bitmap().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(picture->HasBitmap());
+    const QImage shown = picture->Image().convertToFormat(QImage::Format_RGB32);
     const QImage fromFile = plotted.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(fromFile.size(), shown.size());
     QCOMPARE(fromFile.pixel(100, 221), qRgb(0, 0, 0));  // on the x axis: not a blank picture
