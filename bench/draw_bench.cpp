@@ -16,8 +16,8 @@
 namespace pramik {
 namespace {
 
-constexpr int kWidth = 649;
-constexpr int kHeight = 441;
+constexpr int kWidth = pramik::kLaidOutPictureWidth;
+constexpr int kHeight = pramik::kLaidOutPictureHeight;
 
 // The laid-out picture, without the window.
 struct BenchPicture {

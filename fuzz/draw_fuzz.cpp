@@ -26,8 +26,8 @@ namespace {
 
 using pramik::ArithmeticFault;
 
-constexpr int kWidth = 649;
-constexpr int kHeight = 441;
+constexpr int kWidth = pramik::kLaidOutPictureWidth;
+constexpr int kHeight = pramik::kLaidOutPictureHeight;
 constexpr auto kSlowest = std::chrono::milliseconds(10);
 
 // The laid-out picture, without the window.

@@ -5,7 +5,11 @@
 
 namespace pramik {
 
-ImageControl::ImageControl(QWidget* parent) : QWidget(parent), canvas_([this] { return size(); }) {
+ImageControl::ImageControl(QWidget* parent)
+    : QWidget(parent), canvas_([this] {
+        bitmapPixelRatio_ = devicePixelRatioF();
+        return ToDevicePixels(size());
+      }) {
   // The picture only shows; clicks on it go nowhere.
   setEnabled(false);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -13,16 +17,28 @@ ImageControl::ImageControl(QWidget* parent) : QWidget(parent), canvas_([this] { 
   canvas_.SetChangedHandler([this] { update(); });
 }
 
-bool ImageControl::IsVisible() const {
-  if (const QWidget* parent = parentWidget()) return isVisibleTo(parent);
-  return !isHidden();
+QSize ImageControl::ToDevicePixels(QSize logical) const {
+  return logical * devicePixelRatioF();
+}
+
+QImage ImageControl::Image() const {
+  if (!canvas_.HasBitmap()) return QImage();
+  QImage image = canvas_.Bitmap();
+  image.setDevicePixelRatio(bitmapPixelRatio_);
+  return image;
+}
+
+bool ImageControl::DrawnPicture::IsVisible() const {
+  if (const QWidget* parent = control_.parentWidget()) return control_.isVisibleTo(parent);
+  return !control_.isHidden();
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
   if (!canvas_.HasBitmap()) return;
   QPainter painter(this);
   painter.setClipRegion(event->region());
-  painter.drawImage(QPoint(0, 0), canvas_.Bitmap());
+  // At its own ratio the image covers its pixels one to one: shown unscaled.
+  painter.drawImage(QPoint(0, 0), Image());
 }
 
 }  // namespace pramik

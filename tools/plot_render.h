@@ -4,11 +4,8 @@
 // Needs a QGuiApplication (the pinned face).
 #pragma once
 
-#include <optional>
 #include <string>
 #include <variant>
-
-#include <QByteArray>
 
 #include "tools/plot_options.h"
 
@@ -21,10 +18,7 @@ struct PlotFailure {
 
 // The encoded picture, or the first failure: the validation's message (exit 1), the fault
 // box's text (exit 2), or a PNG that could not be encoded (exit 73). Nothing is written here.
-std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options);
-
-// Writes content to a temporary file beside path and renames it over path only when all of it
-// was written. Returns why it could not, or nothing on success.
-std::optional<std::string> WriteFileReplacing(const std::string& path, const QByteArray& content);
+// The bytes of the file.
+std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options);
 
 }  // namespace pramik

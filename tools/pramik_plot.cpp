@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "tools/file_writer.h"
 #include "tools/plot_options.h"
 #include "tools/plot_render.h"
 
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     PrintError(failure->message);
     return failure->exitCode;
   }
-  if (const auto problem = WriteFileReplacing(options.outputPath, std::get<QByteArray>(rendered))) {
+  if (const auto problem =
+          WriteFileReplacing(options.outputPath, std::get<std::string>(rendered))) {
     PrintError("pramik-plot: cannot write " + options.outputPath + ": " + *problem);
     return kExitCannotWrite;
   }

@@ -16,24 +16,14 @@
 #include "graph/validation.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
-#include "platform/message_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "tests/support/recording_canvas.h"
 #include "ui/unit1.h"
 
 namespace pramik {
 namespace {
 
-// The window must show no box at all here; any it would show is kept to be reported.
-class NoBoxes final : public MessageBoxes {
- public:
-  void ShowInformation(const QString& text) override { shown.append(text); }
-  bool Confirm(const QString& text) override {
-    shown.append(text);
-    return false;
-  }
-  void ShowFault(const QString& message) override { shown.append(message); }
-  QStringList shown;
-};
+using testing::RecordingBoxes;
 
 // Runs pramik-plot with the arguments and "-o output"; true when it succeeded.
 bool Plot(QStringList arguments, const QString& output) {
@@ -88,7 +78,7 @@ class PlotPicturesTest : public QObject {
     const QImage plotted(output);
     QVERIFY(!plotted.isNull());
 
-    NoBoxes boxes;
+    RecordingBoxes boxes;  // the window must show no box at all here
     TForm1 form(boxes);
     form.show();
     const auto field = [&form](const char* name) {
@@ -112,11 +102,11 @@ class PlotPicturesTest : public QObject {
       field("Edit2")->setText(lines[index].section(QLatin1Char(','), 1, 1));
       button("Button1")->click();
     }
-    QCOMPARE(boxes.shown, QStringList());
+    QCOMPARE(boxes.Texts(), QStringList());
     const auto* picture = form.findChild<ImageControl*>(QStringLiteral("obrazek"));
     QVERIFY(picture != nullptr);
-    QVERIFY(picture->Bitmap().HasBitmap());
-    const QImage shown = picture->Bitmap().Bitmap().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(picture->HasBitmap());
+    const QImage shown = picture->Image().convertToFormat(QImage::Format_RGB32);
     const QImage fromFile = plotted.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(fromFile.size(), shown.size());
     QCOMPARE(fromFile.pixel(100, 221), qRgb(0, 0, 0));  // on the x axis: not a blank picture

@@ -1,0 +1,56 @@
+// Exact integer arithmetic beyond 64 bits, in portable standard C++ (no compiler's 128-bit
+// type): the rasteriser decides every pixel of a line exactly, whatever 64-bit coordinates its
+// end points have, and such lines need products of two 64-bit differences.
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+
+namespace pramik {
+
+// An unsigned 128-bit value, as a product of two 64-bit values.
+struct UInt128 {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  friend bool operator==(const UInt128&, const UInt128&) = default;
+};
+
+UInt128 MultiplyWide(std::uint64_t left, std::uint64_t right);
+
+struct QuotientAndRemainder {
+  std::uint64_t quotient = 0;
+  std::uint64_t remainder = 0;
+};
+
+// value / divisor and value % divisor; the quotient must fit 64 bits (value.high < divisor).
+QuotientAndRemainder DivideWide(UInt128 value, std::uint64_t divisor);
+
+// left * right / divisor and its remainder, exactly; the quotient must fit 64 bits.
+QuotientAndRemainder MultiplyDivide(std::uint64_t left, std::uint64_t right, std::uint64_t divisor);
+
+// A signed 192-bit integer in two's complement, with the few operations the exact stroke test
+// needs. Arithmetic wraps modulo 2^192 like unsigned arithmetic does; the callers' values stay
+// far inside the range (differences of 64-bit coordinates below 2^65, their products below 2^130).
+class Int192 {
+ public:
+  constexpr Int192() = default;
+  constexpr Int192(std::int64_t value)  // NOLINT: implicit, as for the built-in integers
+      : limb_{static_cast<std::uint64_t>(value), value < 0 ? ~std::uint64_t{0} : 0,
+              value < 0 ? ~std::uint64_t{0} : 0} {}
+
+  friend Int192 operator+(const Int192& left, const Int192& right);
+  friend Int192 operator-(const Int192& left, const Int192& right);
+  friend Int192 operator-(const Int192& value);
+  friend Int192 operator*(const Int192& left, const Int192& right);
+  friend std::strong_ordering operator<=>(const Int192& left, const Int192& right);
+  friend bool operator==(const Int192&, const Int192&) = default;
+
+  // Halves, rounded toward minus infinity.
+  Int192 Half() const;
+
+ private:
+  std::array<std::uint64_t, 3> limb_{};  // least significant first
+};
+
+}  // namespace pramik
