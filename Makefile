@@ -70,12 +70,13 @@ WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
 # Debian's Emscripten runs its JavaScript tools on Node.js and finds their modules (acorn) here.
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+GLYPH_GENERATOR := pramik-glyph-table-generator
 
 web-build: deps configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(GLYPH_GENERATOR)
 	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_WERROR=$(WERROR) \
-	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/$(GLYPH_GENERATOR_PATH)
+	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/$(GLYPH_GENERATOR)
 	$(EMSCRIPTEN_ENV) $(CMAKE) --build $(WEB_BUILD) -j $(JOBS)
 
 web: web-build

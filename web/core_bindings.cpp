@@ -32,8 +32,7 @@ const char* KindName(DrawOutcome::Kind kind) {
 // reads straight out of the module's memory.
 class PageSession {
  public:
-  PageSession(int laidOutWidth, int laidOutHeight, double devicePixelRatio)
-      : picture_(laidOutWidth, laidOutHeight, devicePixelRatio) {}
+  explicit PageSession(double devicePixelRatio) : picture_(devicePixelRatio) {}
 
   val Draw(const std::string& a, const std::string& b, const std::string& Xmin,
            const std::string& Xmax, const std::string& Ymin, const std::string& Ymax) {
@@ -45,15 +44,18 @@ class PageSession {
     return result;
   }
 
-  void Erase(int outerWidth, int outerHeight) { EraseCommand(picture_, outerWidth, outerHeight); }
+  // The window's outer size on the page is its laid-out one; on the bitmap, in device pixels.
+  void Erase() {
+    EraseCommand(picture_, picture_.DevicePixels(kLaidOutWindowWidth),
+                 picture_.DevicePixels(kLaidOutWindowHeight));
+  }
 
   bool Visible() const { return picture_.IsVisible(); }
   int Width() const { return picture_.Width(); }
   int Height() const { return picture_.Height(); }
-  double Scale() const { return picture_.Scale(); }
   bool HasBitmap() const { return picture_.HasBitmap(); }
-  int BitmapWidth() const { return HasBitmap() ? picture_.Bitmap().Width() : 0; }
-  int BitmapHeight() const { return HasBitmap() ? picture_.Bitmap().Height() : 0; }
+  int BitmapWidth() const { return picture_.Bitmap().width(); }
+  int BitmapHeight() const { return picture_.Bitmap().height(); }
 
   // A view into the module's memory, valid until the next call into the module: the page copies
   // it into its ImageData at once.
@@ -77,13 +79,12 @@ std::string TitleFor(const std::string& fileName) {
 
 EMSCRIPTEN_BINDINGS(pramik_core) {
   emscripten::class_<PageSession>("PagePicture")
-      .constructor<int, int, double>()
+      .constructor<double>()
       .function("draw", &PageSession::Draw)
       .function("erase", &PageSession::Erase)
       .function("visible", &PageSession::Visible)
       .function("width", &PageSession::Width)
       .function("height", &PageSession::Height)
-      .function("scale", &PageSession::Scale)
       .function("hasBitmap", &PageSession::HasBitmap)
       .function("bitmapWidth", &PageSession::BitmapWidth)
       .function("bitmapHeight", &PageSession::BitmapHeight)

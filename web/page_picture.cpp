@@ -11,17 +11,29 @@ namespace pramik {
 
 namespace {
 
-int ScaledPixels(int laidOut, double scale) {
-  return static_cast<int>(std::lround(laidOut * scale));
+// Beyond any screen's ratio the bitmap would not fit the module's memory.
+constexpr double kLargestScale = 8;
+
+double UsableScale(double devicePixelRatio) {
+  if (!(devicePixelRatio > 1) || !std::isfinite(devicePixelRatio)) return 1;
+  return devicePixelRatio < kLargestScale ? devicePixelRatio : kLargestScale;
 }
 
 }  // namespace
 
-PagePicture::PagePicture(int laidOutWidth, int laidOutHeight, double devicePixelRatio)
-    : scale_(devicePixelRatio > 1 && std::isfinite(devicePixelRatio) ? devicePixelRatio : 1.0),
-      width_(ScaledPixels(laidOutWidth, scale_)),
-      height_(ScaledPixels(laidOutHeight, scale_)),
-      canvas_([this] { return PixelSize{width_, height_}; }, scale_) {}
+PagePicture::PagePicture(double devicePixelRatio)
+    : scale_(UsableScale(devicePixelRatio)),
+      width_(DevicePixels(kLaidOutPictureWidth)),
+      height_(DevicePixels(kLaidOutPictureHeight)),
+      canvas_(
+          [this] {
+            return PixelSize{width_, height_};
+          },
+          scale_) {}
+
+int PagePicture::DevicePixels(int laidOut) const {
+  return static_cast<int>(std::lround(laidOut * scale_));
+}
 
 DrawOutcome DrawCommand(const PlotTexts& texts, Picture& picture) {
   try {
@@ -44,12 +56,12 @@ void EraseCommand(Picture& picture, int outerWidth, int outerHeight) {
 }
 
 void ConvertToRgba(const PixelBuffer& bitmap, std::vector<std::uint8_t>& rgba) {
-  const int width = bitmap.Width();
-  const int height = bitmap.Height();
+  const int width = bitmap.width();
+  const int height = bitmap.height();
   rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   std::uint8_t* out = rgba.data();
   for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = bitmap.Row(y);
+    const std::uint32_t* row = bitmap.scanLine(y);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t pixel = row[x];
       *out++ = static_cast<std::uint8_t>(pixel >> 16);

@@ -15,12 +15,17 @@
 
 namespace pramik {
 
+// The main window's outer size as laid out, frame included, in CSS pixels: what "Mazání" fills.
+inline constexpr int kLaidOutWindowWidth = 798;
+inline constexpr int kLaidOutWindowHeight = 571;
+
 class PagePicture final : public Picture {
  public:
-  // The laid-out size in CSS pixels. The bitmap is made at device pixels, the laid-out size
-  // times the device-pixel ratio, rounded, and its texts are scaled by the same ratio, as in
-  // the window on a high-density screen. Ratios of 1 and below give the laid-out bitmap.
-  PagePicture(int laidOutWidth, int laidOutHeight, double devicePixelRatio);
+  // The picture is laid out at 649 x 441 CSS pixels. Its bitmap is made at device pixels, that
+  // size times the device-pixel ratio, rounded, and its texts are scaled by the same ratio, as in
+  // the window on a high-density screen. Ratios of 1 and below, and ratios that are not finite,
+  // give the laid-out bitmap: the picture is never drawn with fewer pixels than the window's.
+  explicit PagePicture(double devicePixelRatio);
 
   bool IsVisible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }
@@ -28,8 +33,10 @@ class PagePicture final : public Picture {
   int Height() const override { return height_; }
   Canvas& GetCanvas() override { return canvas_; }
 
-  // Device pixels per CSS pixel, as the bitmap was sized with.
+  // Device pixels per CSS pixel, as the bitmap is sized with.
   double Scale() const { return scale_; }
+  // A laid-out length in CSS pixels as device pixels on this picture's bitmap, rounded.
+  int DevicePixels(int laidOut) const;
   bool HasBitmap() const { return canvas_.HasBitmap(); }
   const PixelBuffer& Bitmap() const { return canvas_.Bitmap(); }
 

@@ -7,12 +7,7 @@
 (function () {
   const byId = (id) => document.getElementById(id);
 
-  // The window as laid out, in CSS pixels: the picture and the main window's outer size, which
-  // "Mazání" fills on the bitmap.
-  const kPictureWidth = 649;
-  const kPictureHeight = 441;
-  const kOuterWidth = 798;
-  const kOuterHeight = 571;
+  // The long caption's laid-out width, in CSS pixels.
   const kLabel7Width = 645;
 
   const form1 = byId('Form1');
@@ -234,10 +229,7 @@
   // "Mazání".
   async function Button4Click() {
     await ready;
-    pagePicture.erase(
-      Math.round(kOuterWidth * pagePicture.scale()),
-      Math.round(kOuterHeight * pagePicture.scale()),
-    );
+    pagePicture.erase();
     ShowPicture();
     for (const field of fields) field.value = '';
     Edit1.focus();
@@ -358,11 +350,7 @@
   createPramikCore().then((module) => {
     core = module;
     applicationTitle = core.applicationTitle(PageFileName());
-    pagePicture = new core.PagePicture(
-      kPictureWidth,
-      kPictureHeight,
-      window.devicePixelRatio || 1,
-    );
+    pagePicture = new core.PagePicture(window.devicePixelRatio || 1);
     picture.width = pagePicture.width();
     picture.height = pagePicture.height();
     performance.mark('pramik:ready');

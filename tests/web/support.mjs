@@ -9,8 +9,12 @@ import zlib from 'node:zlib';
 
 import { chromium } from 'playwright-core';
 
-export const siteDir = process.env.PRAMIK_SITE;
+export const siteDir = path.resolve(process.env.PRAMIK_SITE || 'build-web/site');
 export const plotProgram = process.env.PRAMIK_PLOT;
+
+if (!fs.existsSync(path.join(siteDir, 'pramik.html'))) {
+  throw new Error(`no built page in ${siteDir}: build the browser edition first (make web-build)`);
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
