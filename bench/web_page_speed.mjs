@@ -37,13 +37,26 @@ for (const name of kPageFiles) {
 console.log(`${'total'.padEnd(28)} ${String(raw).padStart(8)} ${String(gzip).padStart(9)} ${String(brotli).padStart(8)}`);
 console.log(`transfer (gzip): ${(gzip / 1024).toFixed(1)} KiB = ${(gzip / (400 * 1024)).toFixed(2)} of the 400 KB goal`);
 
-const server = await serveSite();
+// The yardstick for start-up: a page with one line of text in the same face, served the same
+// way, in the same browser. On a busy machine both slow down alike.
+const kYardstick = `<!DOCTYPE html><html lang="cs"><meta charset="utf-8"><title>Pramik</title>
+<style>@font-face{font-family:P;src:url(LiberationSans-Regular.woff2)}body{font:11px P}</style>
+<p>Pramik</p></html>`;
+const server = await serveSite({ extra: { 'yardstick.html': kYardstick } });
 const browser = await launchBrowser();
 const firstFrames = [];
 const readies = [];
 const draws = [];
+const yardsticks = [];
 try {
   for (let run = 0; run < runs; ++run) {
+    const blank = await browser.context.newPage();
+    await blank.goto(server.base + 'yardstick.html');
+    await blank.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    yardsticks.push(await blank.evaluate(() =>
+      performance.getEntriesByName('first-contentful-paint')[0].startTime));
+    await blank.close();
+
     // A fresh page each time, served from the local server (the service worker is bypassed so
     // every run loads the files from the server).
     const page = await browser.context.newPage();
@@ -70,9 +83,11 @@ try {
   await browser.close();
   await server.close();
 }
+const yardstick = median(yardsticks);
+console.log(`yardstick (one line of text in the face) to its first frame: ${yardstick.toFixed(1)} ms`);
 const firstFrame = median(firstFrames);
 const ready = median(readies);
 const draw = median(draws);
-console.log(`navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / 300).toFixed(2)} of the 300 ms goal`);
-console.log(`navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / 300).toFixed(2)} of the 300 ms goal`);
+console.log(`navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / 300).toFixed(2)} of the 300 ms goal, ${(firstFrame / yardstick).toFixed(2)} x the yardstick`);
+console.log(`navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / 300).toFixed(2)} of the 300 ms goal, ${(ready / yardstick).toFixed(2)} x the yardstick`);
 console.log(`Kreslení click to canvas painted: ${draw.toFixed(2)} ms (median of ${draws.length}) = ${(draw / 4).toFixed(2)} of the 4 ms goal`);

@@ -27,11 +27,20 @@ const kTypes = {
 };
 
 // Serves the site's files; `aliases` maps other paths to files of the site (the page under
-// another file name). Resolves with the server and its base address.
-export function serveSite({ aliases = {} } = {}) {
+// another file name), `extra` other paths to contents of their own. Resolves with the server and
+// its base address.
+export function serveSite({ aliases = {}, extra = {} } = {}) {
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname).slice(1);
     if (aliases[name]) name = aliases[name];
+    if (extra[name] !== undefined) {
+      response.writeHead(200, {
+        'Content-Type': kTypes[path.extname(name)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      response.end(extra[name]);
+      return;
+    }
     const file = path.join(siteDir, path.normalize(name));
     if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
       response.writeHead(404).end();
