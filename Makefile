@@ -69,6 +69,9 @@ package: build
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
 # Debian's Emscripten runs its JavaScript tools on Node.js and finds their modules (acorn) here.
+# Its system libraries come prebuilt in a frozen cache (/usr/share/emscripten/cache) that a build
+# only reads, so no cache needs to be writable; the build keeps to flags those libraries were
+# built for (JavaScript-based exception catching, no ports).
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 GLYPH_GENERATOR := pramik-glyph-table-generator
 
