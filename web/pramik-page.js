@@ -17,7 +17,7 @@
   const picture = byId('obrazek');
   // The six fields by role, in the core's order: a, b, Xmin, Xmax, Ymin, Ymax.
   const fields = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'].map(byId);
-  const [Edit1, , Edit4, Edit5, Edit6, Edit7] = fields;
+  const [Edit1, Edit2, Edit4, Edit5, Edit6, Edit7] = fields;
   // The tab order ends here and starts over at Edit1, as in a window.
   const firstInTabOrder = Edit1;
   const lastInTabOrder = Edit7;
@@ -187,7 +187,8 @@
       picture.getContext('2d').putImageData(imageData, 0, 0);
     }
     picture.classList.toggle('hidden', !pagePicture.visible());
-    picture.setAttribute('aria-label', pagePicture.description() || 'Graf');
+    const description = pagePicture.description();
+    if (description) picture.setAttribute('aria-description', description);
   }
 
   // --- Commands -------------------------------------------------------------------------------
@@ -215,8 +216,8 @@
 
   // "Nové zadání".
   function Button2Click() {
-    fields[0].value = '';
-    fields[1].value = '';
+    Edit1.value = '';
+    Edit2.value = '';
     for (const field of [Edit4, Edit5, Edit6, Edit7]) field.readOnly = true;
     Edit1.focus();
   }
