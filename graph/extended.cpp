@@ -9,7 +9,7 @@
 namespace pramik::soft {
 namespace {
 
-constexpr int kBias = 16383;
+constexpr int kBias = kExponentBias;
 constexpr int kLargestExponent = 0x7FFE;
 constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
 

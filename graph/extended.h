@@ -31,6 +31,7 @@ struct Checked {
 
 namespace soft {
 
+inline constexpr int kExponentBias = 16383;
 inline constexpr std::uint16_t kSignBit = 0x8000;
 inline constexpr std::uint16_t kExponentMask = 0x7FFF;
 inline constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
@@ -71,7 +72,7 @@ constexpr Extended FromInt64(std::int64_t value) {
   const std::uint64_t magnitude =
       negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   const int shift = std::countl_zero(magnitude);
-  return {static_cast<std::uint16_t>((negative ? kSignBit : 0) | (16383 + 63 - shift)),
+  return {static_cast<std::uint16_t>((negative ? kSignBit : 0) | (kExponentBias + 63 - shift)),
           magnitude << shift};
 }
 
@@ -88,9 +89,10 @@ constexpr Extended FromDouble(double value) {
   if (exponent == 0) {
     if (fraction == 0) return {sign, 0};
     const int shift = std::countl_zero(fraction);  // a double's denormal is normal here
-    return {static_cast<std::uint16_t>(sign | (16383 + 63 - 1074 - shift)), fraction << shift};
+    return {static_cast<std::uint16_t>(sign | (kExponentBias + 63 - 1074 - shift)),
+            fraction << shift};
   }
-  return {static_cast<std::uint16_t>(sign | (exponent - 1023 + 16383)),
+  return {static_cast<std::uint16_t>(sign | (exponent - 1023 + kExponentBias)),
           kIntegerBit | (fraction << 11)};
 }
 

@@ -180,7 +180,8 @@ EighteenDigits RoundToEighteenDigits(Real m) {
     // floor(log10 m) is floor(b * log10 2) or one more, b being m's binary exponent; 78913 / 2^18
     // is log10 2 a little low, so this start is at most one or two short, and the loops settle
     // it on the rounded quotients, as the digits need.
-    const int binaryExponent = (m.Bits().signAndExponent & soft::kExponentMask) - 16383;
+    const int binaryExponent =
+        (m.Bits().signAndExponent & soft::kExponentMask) - soft::kExponentBias;
     e = (binaryExponent * 78913) >> 18;
     while (e > 0 && DivideByPowerOfTen(m, e) < one) --e;
     while (DivideByPowerOfTen(m, e) >= ten) ++e;

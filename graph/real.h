@@ -111,6 +111,8 @@ class Real {
 #endif
 };
 
+Real Abs(Real operand);
+
 // Nearest integer, a half going to the even one. Invalid operation when the value is not finite
 // or the result does not fit a signed 64-bit integer.
 std::int64_t RoundToInt(Real value);

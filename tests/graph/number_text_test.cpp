@@ -291,7 +291,9 @@ std::string DrawText(SplitMix& random) {
     text += "E" + std::to_string(static_cast<int>(random.Below(10500)) - 5250);
   }
   if (random.Below(16) == 0) {
-    text.insert(random.Below(text.size() + 1), 1, kStrays[random.Below(sizeof kStrays - 1)]);
+    // The character is drawn before its place (the order the digest was recorded with).
+    const char stray = kStrays[random.Below(sizeof kStrays - 1)];
+    text.insert(random.Below(text.size() + 1), 1, stray);
   }
   return text;
 }
