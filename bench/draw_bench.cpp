@@ -4,14 +4,11 @@
 // initial request's time.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
-#include <cstdlib>
 #include <variant>
 
 #include "graph/draw.h"
 #include "graph/validation.h"
-#include "platform/bitmap_canvas.h"
+#include "picture/bitmap_canvas.h"
 
 namespace pramik {
 namespace {
@@ -21,7 +18,7 @@ constexpr int kHeight = pramik::kLaidOutPictureHeight;
 
 // The laid-out picture, without the window.
 struct BenchPicture {
-  BitmapCanvas canvas{[] { return QSize(kWidth, kHeight); }};
+  BitmapCanvas canvas{[] { return PixelSize{kWidth, kHeight}; }};
   FixedPicture picture{kWidth, kHeight, canvas};
 };
 
@@ -40,7 +37,7 @@ BENCHMARK(Fill);
 void DrawRequest(benchmark::State& state, const PlotTexts& texts) {
   const TPlotRequest request = Request(texts);
   BenchPicture bench;
-  Draw(request, bench.picture);  // the bitmap is made and the face loaded before timing
+  Draw(request, bench.picture);  // the bitmap is made before timing
   for (auto _ : state) Draw(request, bench.picture);
 }
 BENCHMARK_CAPTURE(DrawRequest, Initial, PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
@@ -49,11 +46,4 @@ BENCHMARK_CAPTURE(DrawRequest, Extreme, PlotTexts{"1E10", "3", "-1E9", "1E9", "-
 }  // namespace
 }  // namespace pramik
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

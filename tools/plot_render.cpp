@@ -9,7 +9,7 @@
 #include "graph/fault_text.h"
 #include "graph/real.h"
 #include "graph/validation.h"
-#include "platform/bitmap_canvas.h"
+#include "picture/bitmap_canvas.h"
 #include "platform/svg_canvas.h"
 
 namespace pramik {
@@ -35,8 +35,12 @@ std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& pictur
 
 std::variant<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, int width,
                                                   int height) {
-  QImage bitmap = canvas.Bitmap();
-  if (bitmap.isNull()) {  // nothing was painted: a new bitmap is white
+  QImage bitmap;
+  if (canvas.HasBitmap()) {
+    const PixelBuffer& pixels = canvas.Bitmap();
+    bitmap = QImage(pixels.bits(), pixels.width(), pixels.height(),
+                    static_cast<qsizetype>(pixels.bytesPerLine()), QImage::Format_RGB32);
+  } else {  // nothing was painted: a new bitmap is white
     bitmap = QImage(width, height, QImage::Format_RGB32);
     bitmap.fill(Qt::white);
   }
@@ -60,7 +64,7 @@ std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
     if (auto failure = DrawLines(options, picture)) return *failure;
     return canvas.Document().toStdString();
   }
-  BitmapCanvas canvas([&options] { return QSize(options.width, options.height); });
+  BitmapCanvas canvas([&options] { return PixelSize{options.width, options.height}; });
   FixedPicture picture(options.width, options.height, canvas);
   if (auto failure = DrawLines(options, picture)) return *failure;
   return EncodedPng(canvas, options.width, options.height);
