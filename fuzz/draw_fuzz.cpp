@@ -6,8 +6,6 @@
 // Input: six texts separated by newlines (a, b, Xmin, Xmax, Ymin, Ymax); with fewer, the texts
 // are a, b, Xmax and Ymax, each minimum being its maximum with a "-" before it, so that most
 // inputs get past the symmetry checks and are drawn.
-#include <QGuiApplication>
-
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +18,7 @@
 #include "fuzz/fuzz_texts.h"
 #include "graph/draw.h"
 #include "graph/validation.h"
-#include "platform/bitmap_canvas.h"
+#include "picture/bitmap_canvas.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ constexpr auto kSlowest = std::chrono::milliseconds(10);
 
 // The laid-out picture, without the window.
 struct FuzzPicture {
-  pramik::BitmapCanvas canvas{[] { return QSize(kWidth, kHeight); }};
+  pramik::BitmapCanvas canvas{[] { return pramik::PixelSize{kWidth, kHeight}; }};
   pramik::FixedPicture picture{kWidth, kHeight, canvas, /*visible=*/false};
 };
 
@@ -65,30 +63,13 @@ std::chrono::steady_clock::duration TimedDraw(const pramik::TPlotRequest& reques
   }
   const auto took = std::chrono::steady_clock::now() - start;
   if (!picture.IsVisible()) Finding("the picture was not made visible");
-  if (fuzz.canvas.Bitmap().size() != QSize(kWidth, kHeight)) {
+  if (fuzz.canvas.Bitmap().size() != pramik::PixelSize{kWidth, kHeight}) {
     Finding("the bitmap is not the picture's size");
   }
   return took;
 }
 
 }  // namespace
-
-// Fontconfig keeps what it loads for the face until the process ends, on purpose.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("QT_FONT_DPI", "96", 1);
-  static int argc = 1;
-  static char name[] = "draw_fuzz";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: at exit, Qt's own statics may already be gone.
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
-  (void)application;
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> texts = pramik::fuzz::SplitTexts(data, size);

@@ -70,25 +70,19 @@ void Span(PixelBuffer& bitmap, std::int64_t y, std::int64_t from, std::int64_t t
   std::fill(row + from, row + to + 1, color);
 }
 
-// A one-pixel line without its end point. Along the major axis (the longer of the two extents)
-// every step paints one pixel; the minor coordinate of step t is the start's plus t * minor /
-// major rounded to nearest, a half going on toward the end: Bresenham's line with a fixed tie
-// rule, in closed form. Only the steps whose pixels lie on the bitmap are visited: the major
-// range is clipped arithmetically, the minor range by bisection (the minor offset is monotonic).
-void PaintThinLine(PixelBuffer& bitmap, Point from, Point to, std::uint32_t color) {
+// A one-pixel line without its end point, other than one step. Along the major axis (the longer of
+// the two extents) every step paints one pixel; the minor coordinate of step t is the start's plus
+// t * minor / major rounded to nearest, a half going on toward the end: Bresenham's line with a
+// fixed tie rule, in closed form. Only the steps whose pixels lie on the bitmap are visited: the
+// major range is clipped arithmetically, the minor range by bisection (the minor offset is
+// monotonic).
+[[gnu::noinline]] void PaintClippedThinLine(PixelBuffer& bitmap, Point from, Point to,
+                                            std::uint32_t color) {
   const std::uint64_t xDistance = Distance(from.x, to.x);
   const std::uint64_t yDistance = Distance(from.y, to.y);
   if (xDistance == 0 && yDistance == 0) return;
   const std::int64_t width = bitmap.width();
   const std::int64_t height = bitmap.height();
-  // One step, as the axes are drawn: only the start pixel.
-  if (xDistance + yDistance == 1 && (xDistance == 0 || yDistance == 0)) {
-    if (from.x >= 0 && from.x < width && from.y >= 0 && from.y < height) {
-      bitmap.setPixel(static_cast<int>(from.x), static_cast<int>(from.y), color);
-    }
-    return;
-  }
-
   const bool xMajor = xDistance >= yDistance;
   const std::int64_t majorStart = xMajor ? from.x : from.y;
   const std::int64_t minorStart = xMajor ? from.y : from.x;
@@ -173,6 +167,19 @@ void PaintThinLine(PixelBuffer& bitmap, Point from, Point to, std::uint32_t colo
   }
 }
 
+void PaintThinLine(PixelBuffer& bitmap, Point from, Point to, std::uint32_t color) {
+  // One step along a row or column, as the axes are drawn: only the start pixel.
+  const bool oneStep = (from.y == to.y && ((from.x < kInt64Max && to.x == from.x + 1) ||
+                                           (from.x > kInt64Min && to.x == from.x - 1))) ||
+                       (from.x == to.x && ((from.y < kInt64Max && to.y == from.y + 1) ||
+                                           (from.y > kInt64Min && to.y == from.y - 1)));
+  if (!oneStep) {
+    PaintClippedThinLine(bitmap, from, to, color);
+  } else if (from.x >= 0 && from.x < bitmap.width() && from.y >= 0 && from.y < bitmap.height()) {
+    bitmap.setPixel(static_cast<int>(from.x), static_cast<int>(from.y), color);
+  }
+}
+
 std::int64_t Halved(std::int64_t value) {
   return value / 2;
 }
@@ -214,10 +221,28 @@ class Stroke {
     limit_ = low;
   }
 
-  // The covered columns of row y between left and right (both included), if any: the row of the
-  // stroke is convex, so the union of the three parts' columns is one run.
-  bool Row(std::int64_t y, std::int64_t left, std::int64_t right, std::int64_t& first,
-           std::int64_t& last) const {
+  // The covered pixels of the rows top..bottom between the columns left and right (both
+  // included), each row's as one run: the row of the stroke is convex, so the union of the three
+  // parts' columns is one run. The products (Q - P0) . d and (Q - P0) x d at the row's left end
+  // change by a constant from row to row, so they are worked out once.
+  template <typename Take>
+  void Runs(std::int64_t left, std::int64_t right, std::int64_t top, std::int64_t bottom,
+            const Take& take) const {
+    const Integer ex = Integer(left) - Integer(from_.x);
+    const Integer ey = Integer(top) - Integer(from_.y);
+    Integer along = ex * dx_ + ey * dy_;
+    Integer cross = ex * dy_ - ey * dx_;
+    std::int64_t first = 0, last = 0;
+    for (std::int64_t y = top; y <= bottom; ++y) {
+      if (Row(y, left, right, along, cross, first, last)) take(y, first, last);
+      along = along + dy_;
+      cross = cross - dx_;
+    }
+  }
+
+ private:
+  bool Row(std::int64_t y, std::int64_t left, std::int64_t right, const Integer& along,
+           const Integer& cross, std::int64_t& first, std::int64_t& last) const {
     first = kInt64Max;
     last = kInt64Min;
     const auto take = [&](std::int64_t from, std::int64_t to) {
@@ -228,11 +253,10 @@ class Stroke {
     std::int64_t from = 0, to = 0;
     if (DiscColumns(from_, y, left, right, from, to)) take(from, to);
     if (DiscColumns(to_, y, left, right, from, to)) take(from, to);
-    if (BandColumns(y, left, right, from, to)) take(from, to);
+    if (BandColumns(along, cross, left, right, from, to)) take(from, to);
     return first <= last;
   }
 
- private:
   // The columns within w / 2 of the end point on row y.
   bool DiscColumns(Point end, std::int64_t y, std::int64_t left, std::int64_t right,
                    std::int64_t& from, std::int64_t& to) const {
@@ -250,39 +274,41 @@ class Stroke {
   }
 
   // The columns whose projection falls onto the segment and which lie within w / 2 of the line.
-  // Both tests are linear in the column, so each bounds the columns on one or both sides, found
-  // by bisection.
-  bool BandColumns(std::int64_t y, std::int64_t left, std::int64_t right, std::int64_t& from,
-                   std::int64_t& to) const {
+  // Both tests are linear in the column, so each bounds the columns on one or both sides.
+  bool BandColumns(const Integer& along, const Integer& cross, std::int64_t left,
+                   std::int64_t right, std::int64_t& from, std::int64_t& to) const {
     if (length_ == Integer(0)) return false;
-    const Integer ey = Integer(y) - Integer(from_.y);
-    const Integer alongRow = ey * dy_;
-    const Integer crossRow = ey * dx_;
-    const auto along = [&](std::int64_t x) {
-      return (Integer(x) - Integer(from_.x)) * dx_ + alongRow;
-    };
-    const auto cross = [&](std::int64_t x) {
-      return (Integer(x) - Integer(from_.x)) * dy_ - crossRow;
-    };
     from = left;
     to = right;
-    return Within(along, dx_, Integer(0), length_, from, to) &&
-           Within(cross, dy_, -limit_, limit_, from, to);
+    return Within(along, left, dx_, Integer(0), length_, from, to) &&
+           Within(cross, left, dy_, -limit_, limit_, from, to);
   }
 
-  // Narrows [from, to] to the columns where low <= value(x) <= high, value linear with the slope.
-  template <typename Value>
-  static bool Within(const Value& value, const Integer& slope, const Integer& low,
-                     const Integer& high, std::int64_t& from, std::int64_t& to) {
-    if (slope == Integer(0)) {
-      const Integer v = value(from);
-      return low <= v && v <= high;
-    }
+  // Narrows [from, to] to the columns x where low <= value(x) <= high, for the linear value that
+  // is atOrigin at the column origin and grows by slope per column: a few columns one by one,
+  // more by bisection.
+  static bool Within(const Integer& atOrigin, std::int64_t origin, const Integer& slope,
+                     const Integer& low, const Integer& high, std::int64_t& from,
+                     std::int64_t& to) {
+    if (slope == Integer(0)) return low <= atOrigin && atOrigin <= high;
     const bool rising = Integer(0) < slope;
-    const std::int64_t begin = FirstTrue(
-        from, to, [&](std::int64_t x) { return rising ? low <= value(x) : value(x) <= high; });
-    const std::int64_t end = FirstTrue(
-        begin, to, [&](std::int64_t x) { return rising ? high < value(x) : value(x) < low; });
+    const auto entered = [&](const Integer& v) { return rising ? low <= v : v <= high; };
+    const auto left = [&](const Integer& v) { return rising ? high < v : v < low; };
+    const auto value = [&](std::int64_t x) { return atOrigin + Integer(x - origin) * slope; };
+    constexpr std::int64_t kFewColumns = 16;
+    if (to - from < kFewColumns) {
+      std::int64_t x = from;
+      Integer v = value(x);
+      while (x <= to && !entered(v)) ++x, v = v + slope;
+      const std::int64_t begin = x;
+      while (x <= to && !left(v)) ++x, v = v + slope;
+      from = begin;
+      to = x - 1;
+      return from <= to;
+    }
+    const std::int64_t begin =
+        FirstTrue(from, to, [&](std::int64_t x) { return entered(value(x)); });
+    const std::int64_t end = FirstTrue(begin, to, [&](std::int64_t x) { return left(value(x)); });
     from = begin;
     to = end - 1;
     return from <= to;
@@ -309,10 +335,7 @@ bool IsNear(Point point) {
 template <typename Integer, typename Take>
 void StrokeRuns(const Stroke<Integer>& stroke, std::int64_t left, std::int64_t right,
                 std::int64_t top, std::int64_t bottom, const Take& take) {
-  std::int64_t first = 0, last = 0;
-  for (std::int64_t y = top; y <= bottom; ++y) {
-    if (stroke.Row(y, left, right, first, last)) take(y, first, last);
-  }
+  stroke.Runs(left, right, top, bottom, take);
 }
 
 // Fills columns left..right - 1 and rows top..bottom - 1, clipped.
@@ -343,6 +366,33 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   }
 }
 
+// Any wide line but the graph's short steps, row by row over the visible rows of the stroke.
+// Kept out of line: its exact arithmetic needs a large frame the short steps should not pay for.
+[[gnu::noinline]] void PaintStroke(PixelBuffer& bitmap, Point from, Point to, int penWidth,
+                                   std::uint32_t color) {
+  const std::int64_t width = bitmap.width(), height = bitmap.height();
+  // The stroke's bounding box on the bitmap.
+  const std::int64_t reach = penWidth / 2;
+  const std::int64_t left =
+      std::max<std::int64_t>(SaturatingSubtract(std::min(from.x, to.x), reach), 0);
+  const std::int64_t right = std::min(SaturatingAdd(std::max(from.x, to.x), reach), width - 1);
+  const std::int64_t top =
+      std::max<std::int64_t>(SaturatingSubtract(std::min(from.y, to.y), reach), 0);
+  const std::int64_t bottom = std::min(SaturatingAdd(std::max(from.y, to.y), reach), height - 1);
+  if (left > right || top > bottom) return;
+  const auto paint = [&](std::int64_t row, std::int64_t first, std::int64_t last) {
+    Span(bitmap, row, first, last, color);
+  };
+  if (IsNear(from) && IsNear(to) && width < kNear && height < kNear && penWidth <= kWidestNearPen) {
+    StrokeRuns(Stroke<std::int64_t>(from, to, penWidth, kLargestNearRoot), left, right, top, bottom,
+               paint);
+  } else {
+    // w^2 L < 2^159, so K < 2^80.
+    const Int192 largestRoot = Int192(std::int64_t{1} << 40) * Int192(std::int64_t{1} << 40);
+    StrokeRuns(Stroke<Int192>(from, to, penWidth, largestRoot), left, right, top, bottom, paint);
+  }
+}
+
 // Pens wider than this paint as this wide; the program's pens are one and three pixels wide.
 constexpr int kWidestPen = 1 << 15;
 
@@ -359,75 +409,65 @@ PixelRect BitmapCanvas::PaintableArea() const {
 void BitmapCanvas::PaintLine(Point from, Point to) {
   EnsureBitmap();
   const std::uint32_t black = PixelValue(kBlack);  // the pen's colour never changes
-  const int width = settings().penWidth;
+  const int penWidth = std::min(settings().penWidth, kWidestPen);
   if (bitmap_.isEmpty()) {
     // Nothing to paint on.
-  } else if (width <= 1) {
+  } else if (penWidth <= 1) {
     PaintThinLine(bitmap_, from, to, black);
-  } else {
-    PaintWideLine(from, to, std::min(width, kWidestPen), black);
+  } else if (!PlaceStepShape(from, to, penWidth, black)) {
+    PaintStroke(bitmap_, from, to, penWidth, black);
   }
   NotifyChanged();
 }
 
-const std::vector<BitmapCanvas::Run>* BitmapCanvas::StepShape(Point step, int penWidth) {
+bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
   constexpr int kWidestCachedPen = 8;
-  if (step.x < -kLongestCachedStep || step.x > kLongestCachedStep || step.y < -kLongestCachedStep ||
-      step.y > kLongestCachedStep || penWidth > kWidestCachedPen) {
-    return nullptr;
+  if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
+  const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+  if (dx < -kLongestCachedStep || dx > kLongestCachedStep || dy < -kLongestCachedStep ||
+      dy > kLongestCachedStep) {
+    return false;
   }
   if (stepShapes_.penWidth != penWidth) stepShapes_ = StepShapes{penWidth, {}, {}};
-  const auto index = static_cast<std::size_t>((step.x + kLongestCachedStep) * kCachedStepSide +
-                                              step.y + kLongestCachedStep);
-  std::vector<Run>& shape = stepShapes_.runs[index];
+  const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
+                                              kLongestCachedStep);
   if (!stepShapes_.known[index]) {
-    const std::int64_t reach = penWidth / 2;
-    const Stroke<std::int64_t> stroke({0, 0}, step, penWidth, kLargestNearRoot);
-    StrokeRuns(stroke, std::min<std::int64_t>(0, step.x) - reach,
-               std::max<std::int64_t>(0, step.x) + reach, std::min<std::int64_t>(0, step.y) - reach,
-               std::max<std::int64_t>(0, step.y) + reach,
-               [&](std::int64_t row, std::int64_t first, std::int64_t last) {
-                 shape.push_back({row, first, last});
-               });
+    stepShapes_.runs[index] = MakeStepShape({dx, dy}, penWidth);
     stepShapes_.known[index] = true;
   }
-  return &shape;
+  const std::vector<Run>& shape = stepShapes_.runs[index];
+  const std::int64_t width = bitmap_.width(), height = bitmap_.height();
+  const std::int64_t reach = penWidth / 2;
+  if (std::min(from.x, to.x) - reach >= 0 && std::max(from.x, to.x) + reach < width &&
+      std::min(from.y, to.y) - reach >= 0 && std::max(from.y, to.y) + reach < height) {
+    // Wholly on the bitmap, as nearly all of the graph's steps are: no clipping.
+    std::uint32_t* const start = bitmap_.scanLine(static_cast<int>(from.y)) + from.x;
+    for (const Run& run : shape) {
+      std::uint32_t* const row = start + run.row * width;
+      for (std::int64_t x = run.first; x <= run.last; ++x) row[x] = color;
+    }
+    return true;
+  }
+  for (const Run& run : shape) {
+    const std::int64_t row = from.y + run.row;
+    const std::int64_t first = std::max<std::int64_t>(from.x + run.first, 0);
+    const std::int64_t last = std::min(from.x + run.last, width - 1);
+    if (row >= 0 && row < height && first <= last) Span(bitmap_, row, first, last, color);
+  }
+  return true;
 }
 
-void BitmapCanvas::PaintWideLine(Point from, Point to, int penWidth, std::uint32_t color) {
-  const std::int64_t width = bitmap_.width(), height = bitmap_.height();
-  const bool near = IsNear(from) && IsNear(to);
-  if (near) {
-    if (const std::vector<Run>* shape = StepShape({to.x - from.x, to.y - from.y}, penWidth)) {
-      for (const Run& run : *shape) {
-        const std::int64_t row = from.y + run.row;
-        const std::int64_t first = std::max<std::int64_t>(from.x + run.first, 0);
-        const std::int64_t last = std::min(from.x + run.last, width - 1);
-        if (row >= 0 && row < height && first <= last) Span(bitmap_, row, first, last, color);
-      }
-      return;
-    }
-  }
-  // The stroke's bounding box on the bitmap.
+std::vector<BitmapCanvas::Run> BitmapCanvas::MakeStepShape(Point step, int penWidth) {
+  std::vector<Run> shape;
   const std::int64_t reach = penWidth / 2;
-  const std::int64_t left =
-      std::max<std::int64_t>(SaturatingSubtract(std::min(from.x, to.x), reach), 0);
-  const std::int64_t right = std::min(SaturatingAdd(std::max(from.x, to.x), reach), width - 1);
-  const std::int64_t top =
-      std::max<std::int64_t>(SaturatingSubtract(std::min(from.y, to.y), reach), 0);
-  const std::int64_t bottom = std::min(SaturatingAdd(std::max(from.y, to.y), reach), height - 1);
-  if (left > right || top > bottom) return;
-  const auto paint = [&](std::int64_t row, std::int64_t first, std::int64_t last) {
-    Span(bitmap_, row, first, last, color);
-  };
-  if (near && width < kNear && height < kNear && penWidth <= kWidestNearPen) {
-    StrokeRuns(Stroke<std::int64_t>(from, to, penWidth, kLargestNearRoot), left, right, top, bottom,
-               paint);
-  } else {
-    // w^2 L < 2^159, so K < 2^80.
-    const Int192 largestRoot = Int192(std::int64_t{1} << 40) * Int192(std::int64_t{1} << 40);
-    StrokeRuns(Stroke<Int192>(from, to, penWidth, largestRoot), left, right, top, bottom, paint);
-  }
+  const Stroke<std::int64_t> stroke({0, 0}, step, penWidth, kLargestNearRoot);
+  StrokeRuns(stroke, std::min<std::int64_t>(0, step.x) - reach,
+             std::max<std::int64_t>(0, step.x) + reach, std::min<std::int64_t>(0, step.y) - reach,
+             std::max<std::int64_t>(0, step.y) + reach,
+             [&](std::int64_t row, std::int64_t first, std::int64_t last) {
+               shape.push_back({row, first, last});
+             });
+  return shape;
 }
 
 std::int64_t BitmapCanvas::PaintText(Point at, std::string_view text) {

@@ -68,8 +68,10 @@ class BitmapCanvas final : public Canvas {
   void NotifyChanged() {
     if (changed_) changed_();
   }
-  void PaintWideLine(Point from, Point to, int penWidth, std::uint32_t color);
-  const std::vector<Run>* StepShape(Point step, int penWidth);
+  // Paints a short step of a wide pen from its cached shape; false if the step is not short.
+  bool PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color);
+  // Out of line: made once per step and pen width.
+  [[gnu::noinline]] static std::vector<Run> MakeStepShape(Point step, int penWidth);
 
   std::function<PixelSize()> sizeWhenCreated_;
   double textScale_;

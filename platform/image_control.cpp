@@ -6,10 +6,14 @@
 namespace pramik {
 
 ImageControl::ImageControl(QWidget* parent)
-    : QWidget(parent), canvas_([this] {
-        bitmapPixelRatio_ = devicePixelRatioF();
-        return ToDevicePixels(size());
-      }) {
+    : QWidget(parent),
+      pixelRatio_(devicePixelRatioF()),
+      canvas_(
+          [this] {
+            const QSize size = ToDevicePixels(this->size());
+            return PixelSize{size.width(), size.height()};
+          },
+          pixelRatio_) {
   // The picture only shows; clicks on it go nowhere.
   setEnabled(false);
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -17,14 +21,13 @@ ImageControl::ImageControl(QWidget* parent)
   canvas_.SetChangedHandler([this] { update(); });
 }
 
-QSize ImageControl::ToDevicePixels(QSize logical) const {
-  return logical * devicePixelRatioF();
-}
-
 QImage ImageControl::Image() const {
   if (!canvas_.HasBitmap()) return QImage();
-  QImage image = canvas_.Bitmap();
-  image.setDevicePixelRatio(bitmapPixelRatio_);
+  const PixelBuffer& bitmap = canvas_.Bitmap();
+  // The buffer's pixels are laid out as Format_RGB32's; the image reads them where they are.
+  QImage image(bitmap.bits(), bitmap.width(), bitmap.height(),
+               static_cast<qsizetype>(bitmap.bytesPerLine()), QImage::Format_RGB32);
+  image.setDevicePixelRatio(pixelRatio_);
   return image;
 }
 

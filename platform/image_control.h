@@ -13,7 +13,7 @@
 #include <QWidget>
 
 #include "graph/canvas.h"
-#include "platform/bitmap_canvas.h"
+#include "picture/bitmap_canvas.h"
 
 namespace pramik {
 
@@ -33,9 +33,9 @@ class ImageControl final : public QWidget {
   // it was made at; a null image until the bitmap exists. Valid while the control lives.
   QImage Image() const;
 
-  // A size in the control's logical pixels as device pixels of its screen, rounded as Qt rounds
+  // A size in the control's logical pixels as the bitmap's device pixels, rounded as Qt rounds
   // the window's own.
-  QSize ToDevicePixels(QSize logical) const;
+  QSize ToDevicePixels(QSize logical) const { return logical * pixelRatio_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,9 +54,11 @@ class ImageControl final : public QWidget {
     ImageControl& control_;
   };
 
+  // The screen's device pixels per logical pixel when the control was made. The bitmap's size,
+  // its texts and the way it is shown all keep to this one ratio, so they always agree.
+  const qreal pixelRatio_;
   BitmapCanvas canvas_;
   DrawnPicture picture_{*this};
-  qreal bitmapPixelRatio_ = 1;  // the screen's device-pixel ratio when the bitmap was made
 };
 
 }  // namespace pramik

@@ -65,8 +65,10 @@ std::optional<std::string> WriteFileReplacing(const std::string& path, std::stri
   const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) return Reason(errno);
   int error = 0;
+  // The data reaches the disk before the rename, so a crash never leaves an empty or partial
+  // file under the name. A file system that cannot sync at all (EINVAL) is written anyway.
   if (!WriteAll(descriptor, content) || fchmod(descriptor, PermissionsFor(destination)) != 0 ||
-      fsync(descriptor) != 0) {
+      (fdatasync(descriptor) != 0 && errno != EINVAL)) {
     error = errno;
   }
   if (close(descriptor) != 0 && error == 0) error = errno;

@@ -1,16 +1,12 @@
 #include "tools/plot_render.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
-#include <QString>
-
 #include "graph/draw.h"
 #include "graph/fault_text.h"
 #include "graph/real.h"
 #include "graph/validation.h"
-#include "platform/bitmap_canvas.h"
-#include "platform/svg_canvas.h"
+#include "picture/bitmap_canvas.h"
+#include "picture/png_writer.h"
+#include "picture/svg_canvas.h"
 
 namespace pramik {
 namespace {
@@ -33,22 +29,15 @@ std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& pictur
   return std::nullopt;
 }
 
-std::variant<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, int width,
-                                                  int height) {
-  QImage bitmap = canvas.Bitmap();
-  if (bitmap.isNull()) {  // nothing was painted: a new bitmap is white
-    bitmap = QImage(width, height, QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
+std::variant<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, PixelSize size) {
+  // Nothing painted: a new bitmap is white.
+  const PngEncoding png =
+      canvas.HasBitmap() ? EncodePng(canvas.Bitmap()) : EncodePng(PixelBuffer(size, kWhite));
+  if (!png.error.empty()) {
+    return PlotFailure{kExitCannotWrite,
+                       "pramik-plot: cannot encode the picture as PNG: " + png.error};
   }
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(bitmap)) {
-    return PlotFailure{kExitCannotWrite, "pramik-plot: cannot encode the picture as PNG: " +
-                                             writer.errorString().toStdString()};
-  }
-  return encoded.toStdString();
+  return std::string(png.bytes.begin(), png.bytes.end());
 }
 
 }  // namespace
@@ -58,12 +47,13 @@ std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
     SvgCanvas canvas(options.width, options.height);
     FixedPicture picture(options.width, options.height, canvas);
     if (auto failure = DrawLines(options, picture)) return *failure;
-    return canvas.Document().toStdString();
+    return canvas.Document();
   }
-  BitmapCanvas canvas([&options] { return QSize(options.width, options.height); });
+  const PixelSize size{options.width, options.height};
+  BitmapCanvas canvas([size] { return size; });
   FixedPicture picture(options.width, options.height, canvas);
   if (auto failure = DrawLines(options, picture)) return *failure;
-  return EncodedPng(canvas, options.width, options.height);
+  return EncodedPng(canvas, size);
 }
 
 }  // namespace pramik

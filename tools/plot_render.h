@@ -1,7 +1,6 @@
 // pramik-plot's work: the lines of a command line drawn on one picture exactly as the main
-// window draws them ("Kreslení", then "Nové zadání" with the next a and b, and so on), encoded as
-// PNG or SVG, and written so that a failure never leaves a partial or changed file behind.
-// Needs a QGuiApplication (the pinned face).
+// window draws them ("Kreslení", then "Nové zadání" with the next a and b, and so on), on the
+// picture library, encoded as PNG or SVG. Standard C++ only: no window system, no Qt.
 #pragma once
 
 #include <string>

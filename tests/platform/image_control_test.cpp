@@ -65,6 +65,20 @@ class ImageControlTest : public QObject {
     QCOMPARE(shot.pixelColor(145, 95), kBackground);
   }
 
+  // The image is a view of the bitmap's memory, not a copy: what is painted later shows in an
+  // image taken before.
+  void TheImageReadsTheBitmapWhereItIs() {
+    Window window;
+    Canvas& canvas = window.picture->AsPicture().GetCanvas();
+    canvas.FillRect(PixelRect{0, 0, 1, 1});
+    const QImage before = window.picture->Image();
+    QCOMPARE(before.pixelColor(5, 6), QColor(255, 255, 255));
+    canvas.SetBrushColor(kRed);
+    canvas.FillRect(PixelRect{5, 6, 7, 8});
+    QCOMPARE(before.pixelColor(5, 6), QColor(255, 0, 0));
+    QCOMPARE(window.picture->Image().constBits(), before.constBits());
+  }
+
   void HiddenItShowsNothing() {
     Window window;
     window.show();

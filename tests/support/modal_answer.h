@@ -1,6 +1,7 @@
 // Answering a modal window a test opens: a timer waits until the window is the active modal
-// widget and on the screen, then runs what the test does while it is open (which ends by closing
-// it). For the real message boxes it also records what the box shows.
+// widget, on the screen and active (so the keyboard focus has moved into it), then runs what the
+// test does while it is open (which ends by closing it). For the real message boxes it also records
+// what the box shows.
 #pragma once
 
 #include <functional>
@@ -23,7 +24,10 @@ inline QTimer* WhenModal(std::function<bool(QWidget&)> isTheOne,
   QObject::connect(timer, &QTimer::timeout, timer,
                    [timer, isTheOne = std::move(isTheOne), whileOpen = std::move(whileOpen)] {
                      QWidget* modal = QApplication::activeModalWidget();
-                     if (modal == nullptr || !modal->isVisible() || !isTheOne(*modal)) return;
+                     if (modal == nullptr || !modal->isVisible() || !modal->isActiveWindow() ||
+                         !isTheOne(*modal)) {
+                       return;
+                     }
                      timer->stop();
                      timer->deleteLater();
                      whileOpen(*modal);

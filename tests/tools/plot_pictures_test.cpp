@@ -3,7 +3,6 @@
 // the drawing painted at the cells it painted them, and strokes of both pen widths.
 #include <set>
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -14,7 +13,7 @@
 
 #include "graph/draw.h"
 #include "graph/validation.h"
-#include "platform/fonts.h"
+#include "picture/glyphs.h"
 #include "platform/image_control.h"
 #include "tests/support/recording_boxes.h"
 #include "tests/support/recording_canvas.h"
@@ -146,7 +145,7 @@ class PlotPicturesTest : public QObject {
       expectedTexts << QStringLiteral("%1 at %2,%3 %4px %5")
                            .arg(QString::fromStdString(operation.text))
                            .arg(operation.from.x)
-                           .arg(operation.from.y + QFontMetrics(StandInFont(pixelHeight)).ascent())
+                           .arg(operation.from.y + GlyphTableFor(pixelHeight).ascent)
                            .arg(pixelHeight)
                            .arg(Colour(operation.state.fontColor));
     }
@@ -164,7 +163,9 @@ class PlotPicturesTest : public QObject {
         strokeWidths.insert(attributes.value(QStringLiteral("stroke-width")).toString());
       }
       if (reader.name() == QStringLiteral("text")) {
-        QCOMPARE(attributes.value(QStringLiteral("font-family")).toString(), StandInFamily());
+        QCOMPARE(
+            attributes.value(QStringLiteral("font-family")).toString(),
+            QString::fromUtf8(GlyphFamily().data(), static_cast<qsizetype>(GlyphFamily().size())));
         const QString x = attributes.value(QStringLiteral("x")).toString();
         const QString y = attributes.value(QStringLiteral("y")).toString();
         const QString size = attributes.value(QStringLiteral("font-size")).toString();
