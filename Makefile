@@ -91,7 +91,7 @@ web-build: deps configure
 	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_WERROR=$(WERROR) \
 	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/$(GLYPH_GENERATOR)
-	$(EMSCRIPTEN_ENV) $(CMAKE) --build $(WEB_BUILD) -j $(JOBS)
+	$(EMSCRIPTEN_ENV) $(CMAKE) --build $(WEB_BUILD) -j $(JOBS) --target pramik-core site
 
 web: web-build
 	@echo "Pramik in the browser: http://localhost:$(WEB_PORT)/pramik.html"
