@@ -397,12 +397,25 @@ describe('the page in Chromium', () => {
       assert.equal(about.open, true);
       assert.deepEqual(about.frame, [127, 165, 488, 283]);
       assert.equal(about.caption, 'O programu');
-      assert.equal(about.lines.length, 15);
-      assert.equal(about.lines[0],
-        '     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ');
-      assert.equal(about.lines[7], '                       pak volba Kreslení .');
-      assert.equal(about.lines[8], 'Mazání - možno začít vše od začátku včetně jiných mezí na ' +
-        ' osách, po zadání údajů stiskněte ');
+      assert.deepEqual(about.lines, [
+        '     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ',
+        '     Meze na osách je nutno volit symetricky. ',
+        '',
+        'Volby:',
+        '',
+        'Kreslení - po zadání všech údajů se vykreslí graf.',
+        'Nové zadání - volíme pouze jinou hodnotu a, při této volbě nelze volit jiné meze na ' +
+          'osách,',
+        `${' '.repeat(23)}pak volba Kreslení .`,
+        'Mazání - možno začít vše od začátku včetně jiných mezí na  osách, po zadání údajů ' +
+          'stiskněte ',
+        `${' '.repeat(14)}tlačítko Kreslení.`,
+        'Konec - ukončení aplikace.',
+        '',
+        '',
+        'Pramik – kreslení grafů lineárních funkcí y = ax + b.',
+        '',
+      ]);
       assert.equal(about.focused, 'Memo1');
 
       // The main window takes no clicks while the About window is open.
