@@ -29,6 +29,7 @@ struct Element {
 // anything not well formed, fails the reading.
 class XmlReader {
  public:
+  // The document must outlive the reader.
   explicit XmlReader(std::string_view document) : rest_(document) {}
 
   // The root and the elements inside it, in document order; false if the XML is not well formed.
@@ -141,7 +142,8 @@ TEST(SvgCanvasTest, StartsAsAWhitePictureOfItsSize) {
   const SvgCanvas canvas(649, 441);
   Element root;
   std::vector<Element> elements;
-  XmlReader reader(canvas.Document());
+  const std::string document = canvas.Document();
+  XmlReader reader(document);
   ASSERT_TRUE(reader.Read(root, elements));
   EXPECT_EQ(root.name, "svg");
   EXPECT_EQ(root.Attribute("viewBox"), "0 0 649 441");
