@@ -4,8 +4,8 @@
 Both programs draw the initial request's line, y = -2x + 3 on x from -5 to 5 and y from -10 to 10,
 with axes through the middle and a tick at every integer, into a 649 x 441 PNG: pramik-plot with
 its defaults, gnuplot with its pngcairo terminal. They run in turns, so both meet the same load,
-and each run's wall time is taken around the process and its processor time (user + system)
-from wait4. Peak resident memory comes from separate runs under /usr/bin/time: a child forked
+and each run's wall time is taken around the process, started by posix_spawn so that no copy of
+this Python process is timed with it, and its processor time (user + system) from wait4. Peak resident memory comes from separate runs under /usr/bin/time: a child forked
 from this Python process would report Python's own memory as its peak.
 Goals: at most 0.2 x gnuplot's median time, and less peak memory.
 
@@ -13,7 +13,6 @@ usage: plot_against_gnuplot.py PRAMIK_PLOT [RUNS]
 """
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -32,28 +31,39 @@ plot -2*x+3 notitle lw 3
 """
 
 
-def check(process, status, command):
+def spawn(command):
+    """Starts a program the cheapest way (posix_spawn, no copy of this process), output
+    discarded; its process id."""
+    devnull = os.open(os.devnull, os.O_WRONLY)
+    try:
+        return os.posix_spawnp(command[0], command, os.environ,
+                               file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1),
+                                             (os.POSIX_SPAWN_DUP2, devnull, 2)])
+    finally:
+        os.close(devnull)
+
+
+def wait(pid, command):
+    """The rusage of the finished process; stops the benchmark on a failed run."""
+    _, status, usage = os.wait4(pid, 0)
     code = os.waitstatus_to_exitcode(status)
     if code != 0:
-        sys.exit(f"{command[0]} failed ({code}): {process.stderr.read().decode()}")
+        sys.exit(f"{' '.join(command)} failed with {code}")
+    return usage
 
 
 def timed_run(command):
     """Wall seconds and processor seconds of one run."""
     start = time.perf_counter()
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
+    usage = wait(spawn(command), command)
     elapsed = time.perf_counter() - start
-    check(process, status, command)
     return elapsed, usage.ru_utime + usage.ru_stime
 
 
 def peak_memory(command, memory_file):
     """Peak resident kilobytes of one run, as /usr/bin/time sees it."""
-    process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", memory_file] + command,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, _ = os.wait4(process.pid, 0)
-    check(process, status, command)
+    wrapped = ["/usr/bin/time", "-f", "%M", "-o", memory_file] + command
+    wait(spawn(wrapped), wrapped)
     with open(memory_file) as file:
         return int(file.read().split()[-1])
 

@@ -128,7 +128,7 @@ void Span(PixelBuffer& bitmap, std::int64_t y, std::int64_t from, std::int64_t t
   }
 
   // A half goes on toward the end: 2 * remainder >= major.
-  const auto rounded = [major](const QuotientAndRemainder& division) {
+  const auto rounded = [major](const WideQuotient& division) {
     return division.quotient + (division.remainder >= major - division.remainder ? 1 : 0);
   };
   const auto minorAt = [&](std::uint64_t t) {
@@ -146,7 +146,7 @@ void Span(PixelBuffer& bitmap, std::int64_t y, std::int64_t from, std::int64_t t
   high = end - 1;
 
   // Step on from the first visible pixel with the remainder, no division per pixel.
-  QuotientAndRemainder division = MultiplyDivide(low, minor, major);
+  WideQuotient division = MultiplyDivide(low, minor, major);
   for (std::uint64_t t = low;; ++t) {
     const std::uint64_t offset = rounded(division);
     const std::uint64_t start = static_cast<std::uint64_t>(minorStart);

@@ -2,43 +2,18 @@
 
 namespace pramik {
 
-UInt128 MultiplyWide(std::uint64_t left, std::uint64_t right) {
-  constexpr std::uint64_t kLowHalf = 0xffffffffu;
-  const std::uint64_t a = left >> 32, b = left & kLowHalf;
-  const std::uint64_t c = right >> 32, d = right & kLowHalf;
-  const std::uint64_t bd = b * d;
-  const std::uint64_t ad = a * d;
-  const std::uint64_t bc = b * c;
-  const std::uint64_t ac = a * c;
-  // The middle column: at most three 32-bit halves' worth, below 2^34.
-  const std::uint64_t middle = (bd >> 32) + (ad & kLowHalf) + (bc & kLowHalf);
-  UInt128 product;
-  product.low = (middle << 32) | (bd & kLowHalf);
-  product.high = ac + (ad >> 32) + (bc >> 32) + (middle >> 32);
-  return product;
-}
-
-QuotientAndRemainder DivideWide(UInt128 value, std::uint64_t divisor) {
-  if (value.high == 0) return {value.low / divisor, value.low % divisor};
-  // Long division, one bit at a time: the remainder stays below the divisor, so with the bit
-  // shifted out of it the partial value is below 2^65 and is kept as that bit and 64 bits.
-  std::uint64_t remainder = value.high;
-  std::uint64_t quotient = 0;
-  for (int bit = 63; bit >= 0; --bit) {
-    const bool carry = (remainder >> 63) != 0;
-    remainder = (remainder << 1) | ((value.low >> bit) & 1);
-    quotient <<= 1;
-    if (carry || remainder >= divisor) {
-      remainder -= divisor;  // wraps back into range when the carry was set
-      quotient |= 1;
-    }
-  }
-  return {quotient, remainder};
-}
-
-QuotientAndRemainder MultiplyDivide(std::uint64_t left, std::uint64_t right,
-                                    std::uint64_t divisor) {
-  return DivideWide(MultiplyWide(left, right), divisor);
+WideQuotient MultiplyDivide(std::uint64_t left, std::uint64_t right, std::uint64_t divisor) {
+  const UInt128 product = MultiplyWide(left, right);
+  if (product.high == 0) return {product.low / divisor, product.low % divisor};
+  // The wide division wants the divisor's top bit set: shift divisor and product alike (the
+  // product's high half stays below the divisor, so nothing is shifted out), then the remainder
+  // back.
+  int shift = 0;
+  while ((divisor << shift) >> 63 == 0) ++shift;
+  const std::uint64_t high =
+      shift == 0 ? product.high : (product.high << shift) | (product.low >> (64 - shift));
+  const WideQuotient division = DivideWide(high, product.low << shift, divisor << shift);
+  return {division.quotient, division.remainder >> shift};
 }
 
 Int192 operator+(const Int192& left, const Int192& right) {

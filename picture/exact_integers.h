@@ -1,33 +1,20 @@
-// Exact integer arithmetic beyond 64 bits, in portable standard C++ (no compiler's 128-bit
-// type): the rasteriser decides every pixel of a line exactly, whatever 64-bit coordinates its
-// end points have, and such lines need products of two 64-bit differences.
+// Exact integer arithmetic beyond 64 bits for the rasteriser, which decides every pixel of a line
+// exactly whatever 64-bit coordinates its end points have: such lines need products of two
+// 64-bit differences. Built on graph's 128-bit products and quotients, portable where the
+// compiler has no 128-bit type.
 #pragma once
 
 #include <array>
 #include <compare>
 #include <cstdint>
 
+#include "graph/wide_integer.h"
+
 namespace pramik {
 
-// An unsigned 128-bit value, as a product of two 64-bit values.
-struct UInt128 {
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
-  friend bool operator==(const UInt128&, const UInt128&) = default;
-};
-
-UInt128 MultiplyWide(std::uint64_t left, std::uint64_t right);
-
-struct QuotientAndRemainder {
-  std::uint64_t quotient = 0;
-  std::uint64_t remainder = 0;
-};
-
-// value / divisor and value % divisor; the quotient must fit 64 bits (value.high < divisor).
-QuotientAndRemainder DivideWide(UInt128 value, std::uint64_t divisor);
-
-// left * right / divisor and its remainder, exactly; the quotient must fit 64 bits.
-QuotientAndRemainder MultiplyDivide(std::uint64_t left, std::uint64_t right, std::uint64_t divisor);
+// left * right / divisor and its remainder, exactly, for any non-zero divisor; the quotient must
+// fit 64 bits (as it does when left or right is at most the divisor).
+WideQuotient MultiplyDivide(std::uint64_t left, std::uint64_t right, std::uint64_t divisor);
 
 // A signed 192-bit integer in two's complement, with the few operations the exact stroke test
 // needs. Arithmetic wraps modulo 2^192 like unsigned arithmetic does; the callers' values stay

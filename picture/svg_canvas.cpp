@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -23,16 +24,38 @@ PagePoint Centre(Point pixel) {
   return {static_cast<double>(pixel.x) + 0.5, static_cast<double>(pixel.y) + 0.5};
 }
 
-// Three decimals are far finer than any printer; trailing zeros are dropped.
+// Three decimals are far finer than any printer; trailing zeros are dropped. The value is rounded
+// to thousandths exactly from its binary value, halves away from zero, whatever the C locale's
+// decimal point (Qt programs switch it to the user's) and without relying on the standard
+// library's floating-point formatting, which not every target has.
 std::string Number(double value) {
-  std::array<char, 64> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                    std::chars_format::fixed, 3);
-  std::string text(buffer.data(), result.ptr);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == '.') text.pop_back();
-  if (text == "-0") text = "0";
-  return text;
+  if (!std::isfinite(value)) return "0";  // never written: every page point is near the picture
+  const bool negative = std::signbit(value);
+  // |value| = mantissa x 2^exponent exactly, the mantissa below 2^53.
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  std::uint64_t thousandths = 0;
+  if (exponent >= 0) {
+    // Integers of 2^53 and beyond: far beyond any picture; kept whole and saturated.
+    const double whole = std::fabs(value);
+    thousandths = whole < 1e15 ? static_cast<std::uint64_t>(whole) * 1000
+                               : std::uint64_t{1000000000000000000};
+  } else {
+    const std::uint64_t scaled = mantissa * 1000;  // below 2^63
+    const int shift = -exponent;
+    if (shift < 64) {
+      thousandths = scaled >> shift;
+      const std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1);
+      if (rest >= (std::uint64_t{1} << (shift - 1))) ++thousandths;
+    }
+  }
+  std::string text = std::to_string(thousandths / 1000);
+  std::string decimals = std::to_string(thousandths % 1000 + 1000).substr(1);
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  if (!decimals.empty()) text += "." + decimals;
+  return negative && thousandths != 0 ? "-" + text : text;
 }
 
 std::string Number(std::int64_t value) {

@@ -541,5 +541,48 @@ TEST(BitmapCanvasTest, InitialRequestRendered) {
   EXPECT_GT(redIn[1], 0);
 }
 
+// At a device-pixel ratio of 2 the picture is drawn at its device-pixel size: the geometry follows
+// the size, thin lines stay one device pixel thick, and the texts take the 26 and 22 pixel tables.
+TEST(BitmapCanvasTest, InitialRequestAtTwiceTheDevicePixels) {
+  const ValidationResult result = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
+  ASSERT_TRUE(std::holds_alternative<TPlotRequest>(result));
+  BitmapCanvas canvas = SmallCanvas(1298, 882, 2.0);
+  FixedPicture picture(1298, 882, canvas);
+  Draw(std::get<TPlotRequest>(result), picture);
+  const PixelBuffer& bitmap = canvas.Bitmap();
+  const auto at = [&](int x, int y) { return Kind(bitmap.pixel(x, y)); };
+  // xr 1297, yr 883: the x axis on row 442, the y axis on column 649, one pixel each.
+  for (const int x : {0, 300, 1000, 1296}) {
+    EXPECT_EQ(at(x, 441), '.') << x;
+    EXPECT_EQ(at(x, 442), '#') << x;
+    EXPECT_EQ(at(x, 443), '.') << x;
+  }
+  for (const int y : {0, 300, 800}) {
+    EXPECT_EQ(at(648, y), '.') << y;
+    EXPECT_EQ(at(649, y), '#') << y;
+    EXPECT_EQ(at(650, y), '.') << y;
+  }
+  // x ticks at k * 1297 / 10, truncated, + 649: 131 and 1167 for k = -4 and 4; rows 439 to 444.
+  for (const int x : {131, 1167}) {
+    EXPECT_EQ(at(x, 438), '.') << x;
+    EXPECT_EQ(at(x, 439), '#') << x;
+    EXPECT_EQ(at(x, 445), '.') << x;
+  }
+  // The "10" label's cell at (659, 2) is a 26-pixel table's: ink within it, nothing red.
+  const GlyphTable& large = GlyphTableFor(26);
+  int ink = 0;
+  for (int y = 2; y < 2 + large.CellHeight(); ++y) {
+    for (int x = 659; x < 659 + TextWidth(large, "10"); ++x) ink += at(x, y) == '#';
+  }
+  EXPECT_GT(ink, 2 * 20);  // two digits 20 rows high at least
+  // "1.50" in red at (px + 2, cy + 5) with px = trunc(1297 * 1.5 / 10) + 649 = 843.
+  const GlyphTable& small = GlyphTableFor(22);
+  int red = 0;
+  for (int y = 447; y < 447 + small.CellHeight(); ++y) {
+    for (int x = 845; x < 845 + TextWidth(small, "1.50"); ++x) red += at(x, y) == 'r';
+  }
+  EXPECT_GT(red, 4 * 10);
+}
+
 }  // namespace
 }  // namespace pramik

@@ -1,5 +1,6 @@
 // The wide integer arithmetic against the compiler's 128-bit integers, at the edges of the range
-// where carries and signs go wrong.
+// where carries and signs go wrong. The make test-asan build runs it on the portable 128-bit
+// helpers too.
 #include "picture/exact_integers.h"
 
 #include <gtest/gtest.h>
@@ -31,24 +32,23 @@ std::vector<std::uint64_t> Edges() {
   return values;
 }
 
-TEST(ExactIntegersTest, MultiplyWideAndDivideWide) {
+// Every divisor, normalised or not, against the compiler's 128-bit division, wherever the
+// quotient fits 64 bits.
+TEST(ExactIntegersTest, MultiplyDivide) {
   for (const std::uint64_t left : Edges()) {
     for (const std::uint64_t right : Edges()) {
-      SCOPED_TRACE(std::to_string(left) + " x " + std::to_string(right));
       const Reference product = Reference{left} * right;
-      const UInt128 wide = MultiplyWide(left, right);
-      ASSERT_EQ(wide.high, static_cast<std::uint64_t>(product >> 64));
-      ASSERT_EQ(wide.low, static_cast<std::uint64_t>(product));
-      // Divisors above the high half keep the quotient within 64 bits.
       for (const std::uint64_t divisor : Edges()) {
-        if (divisor <= wide.high) continue;
-        const QuotientAndRemainder division = DivideWide(wide, divisor);
-        ASSERT_EQ(division.quotient, static_cast<std::uint64_t>(product / divisor)) << divisor;
-        ASSERT_EQ(division.remainder, static_cast<std::uint64_t>(product % divisor)) << divisor;
+        if (divisor == 0 || product / divisor > kAll) continue;
+        SCOPED_TRACE(std::to_string(left) + " x " + std::to_string(right) + " / " +
+                     std::to_string(divisor));
+        const WideQuotient division = MultiplyDivide(left, right, divisor);
+        ASSERT_EQ(division.quotient, static_cast<std::uint64_t>(product / divisor));
+        ASSERT_EQ(division.remainder, static_cast<std::uint64_t>(product % divisor));
       }
     }
   }
-  const QuotientAndRemainder largest = MultiplyDivide(kAll, kAll - 1, kAll);
+  const WideQuotient largest = MultiplyDivide(kAll, kAll - 1, kAll);
   EXPECT_EQ(largest.quotient, kAll - 1);
   EXPECT_EQ(largest.remainder, 0u);
 }

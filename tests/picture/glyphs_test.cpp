@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,17 @@ TEST(GlyphsTest, ScaledPixelHeightsRoundHalvesUp) {
     double scale;
     int height;
   } cases[] = {
-      {8, 1.0, 11},  {10, 1.0, 13}, {8, 1.5, 17},  // 16.5
-      {10, 1.5, 20},                               // 19.5
-      {10, 2.0, 26}, {10, 2.5, 33}, {8, 4.0, 44},  // 32.5
+      {8, 1.0, 11},
+      {10, 1.0, 13},
+      {8, 1.5, 17},   // 16.5
+      {10, 1.5, 20},  // 19.5
+      {10, 2.0, 26},
+      {10, 2.5, 33},
+      {8, 4.0, 44},  // 32.5
       {0, 2.0, 0},
+      // Sizes beyond any screen's: no overflow on the way, the ends of the range.
+      {std::numeric_limits<int>::max(), 1.0, 1000000000},
+      {std::numeric_limits<int>::min(), 1.0, -1000000000},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ScaledFontPixelHeight(c.points, c.scale), c.height)

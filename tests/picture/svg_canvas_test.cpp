@@ -29,6 +29,7 @@ struct Element {
 // anything not well formed, fails the reading.
 class XmlReader {
  public:
+  // The document must outlive the reader.
   explicit XmlReader(std::string_view document) : rest_(document) {}
 
   // The root and the elements inside it, in document order; false if the XML is not well formed.
@@ -141,7 +142,8 @@ TEST(SvgCanvasTest, StartsAsAWhitePictureOfItsSize) {
   const SvgCanvas canvas(649, 441);
   Element root;
   std::vector<Element> elements;
-  XmlReader reader(canvas.Document());
+  const std::string document = canvas.Document();
+  XmlReader reader(document);
   ASSERT_TRUE(reader.Read(root, elements));
   EXPECT_EQ(root.name, "svg");
   EXPECT_EQ(root.Attribute("viewBox"), "0 0 649 441");
@@ -216,6 +218,21 @@ TEST(SvgCanvasTest, CutEndsStayOnTheMarginForFarEnds) {
   const std::vector<Element> polylines = Named(Elements(canvas.Document()), "polyline");
   ASSERT_EQ(polylines.size(), 1u);
   EXPECT_EQ(polylines[0].Attribute("points"), "-5,4 15,4");
+}
+
+// Coordinates are written with three decimals, exact halves of the last one rounded away from
+// zero (as the documents have always been written), whatever the C locale says.
+TEST(SvgCanvasTest, CutPointsRoundHalvesAwayFromZero) {
+  SvgCanvas canvas(100, 50);
+  canvas.SetPenWidth(3);
+  canvas.MoveTo({0, -14});
+  canvas.LineTo({2, 2});  // cut at row -5 at column 1.5625
+  canvas.MoveTo({0, -14});
+  canvas.LineTo({-2, 2});  // and at column -0.5625
+  const std::vector<Element> polylines = Named(Elements(canvas.Document()), "polyline");
+  ASSERT_EQ(polylines.size(), 2u);
+  EXPECT_EQ(polylines[0].Attribute("points"), "1.563,-5 2.5,2.5");
+  EXPECT_EQ(polylines[1].Attribute("points"), "-0.563,-5 -1.5,2.5");
 }
 
 // The cell is filled in the brush colour first; the text stands on the baseline at the top of
