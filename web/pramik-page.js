@@ -269,6 +269,19 @@
     });
   }
 
+  // Tab goes round the About window's two controls.
+  form2.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab') return;
+    const button = byId('Form2Button1');
+    if (!event.shiftKey && event.target === button) {
+      event.preventDefault();
+      memo1.focus();
+    } else if (event.shiftKey && event.target === memo1) {
+      event.preventDefault();
+      button.focus();
+    }
+  });
+
   form2.addEventListener('focusin', (event) => {
     if (event.target === memo1 || event.target === byId('Form2Button1')) aboutFocus = event.target;
   });
@@ -310,8 +323,14 @@
     }
   });
 
-  // F10 takes the keyboard to the menu bar, Esc back to the window.
+  // F10 takes the keyboard to the menu bar, Esc back to the window. The menu never keeps the
+  // focus: a click on it leaves the focus where it is, and after the About window the focus goes
+  // back to the control that had it before the menu.
   let focusBeforeMenu = null;
+  byId('Oprogramu1').addEventListener('mousedown', (event) => event.preventDefault());
+  form2.addEventListener('close', () => {
+    if (document.activeElement === byId('Oprogramu1')) (focusBeforeMenu || Edit1).focus();
+  });
   document.addEventListener('keydown', (event) => {
     if (!running || form2.open || messageBox.open) return;
     if (event.key === 'F10' && !event.shiftKey) {

@@ -436,6 +436,22 @@ describe('the page in Chromium', () => {
       assert.ok(text.endsWith('Poznámka žáka'), 'the typed text is kept');
       await page.click('#Form2Close');
       assert.equal(await page.evaluate(() => document.getElementById('Form2').open), false);
+
+      // From the keyboard: F10 to the menu, Enter opens the window with the focus where it
+      // was left ("Konec", clicked last); Tab goes round its two controls.
+      await page.focus('#Edit2');
+      await page.keyboard.press('F10');
+      assert.equal(await focusedId(page), 'Oprogramu1');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.evaluate(() => document.getElementById('Form2').open), true);
+      assert.equal(await focusedId(page), 'Form2Button1');
+      await page.keyboard.press('Tab');
+      assert.equal(await focusedId(page), 'Memo1');
+      await page.keyboard.press('Tab');
+      assert.equal(await focusedId(page), 'Form2Button1');
+      await page.keyboard.press('Enter');
+      assert.equal(await page.evaluate(() => document.getElementById('Form2').open), false);
+      assert.equal(await focusedId(page), 'Edit2', 'the focus goes back where it was');
     }));
 
   test('Konec asks; Esc and No change nothing', () =>
