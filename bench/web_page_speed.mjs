@@ -48,6 +48,7 @@ const firstFrames = [];
 const readies = [];
 const draws = [];
 const yardsticks = [];
+const handlers = [];
 try {
   for (let run = 0; run < runs; ++run) {
     const blank = await browser.context.newPage();
@@ -75,8 +76,10 @@ try {
     // The drawing's own time, after the first one (which also makes the bitmap).
     for (let i = 0; i < 5; ++i) await page.click('#Button1');
     const measures = await page.evaluate(() =>
-      performance.getEntriesByName('pramik:draw').map((entry) => entry.duration));
-    draws.push(...measures.slice(1));
+      ['pramik:draw', 'pramik:draw-handler'].map((name) =>
+        performance.getEntriesByName(name).map((entry) => entry.duration)));
+    draws.push(...measures[0].slice(1));
+    handlers.push(...measures[1].slice(1));
     await page.close();
   }
 } finally {
@@ -91,3 +94,4 @@ const draw = median(draws);
 console.log(`navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / 300).toFixed(2)} of the 300 ms goal, ${(firstFrame / yardstick).toFixed(2)} x the yardstick`);
 console.log(`navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / 300).toFixed(2)} of the 300 ms goal, ${(ready / yardstick).toFixed(2)} x the yardstick`);
 console.log(`Kreslení click to canvas painted: ${draw.toFixed(2)} ms (median of ${draws.length}) = ${(draw / 4).toFixed(2)} of the 4 ms goal`);
+console.log(`  of which the handler (validation, drawing, pixels onto the canvas): ${median(handlers).toFixed(2)} ms`);

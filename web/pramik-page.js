@@ -201,11 +201,14 @@
   async function Button1Click(event) {
     await ready;
     const start = event ? event.timeStamp : performance.now();
+    const handlerStart = performance.now();
     for (const field of fields) field.readOnly = false;
     const outcome = pagePicture.draw(...Texts());
     // A fault may have painted part of the drawing already; that stays.
     ShowPicture();
-    performance.measure('pramik:draw', { start, end: performance.now() });
+    const painted = performance.now();
+    performance.measure('pramik:draw', { start, end: painted });
+    performance.measure('pramik:draw-handler', { start: handlerStart, end: painted });
     if (outcome.kind === 'invalid') {
       if (outcome.focus >= 0) fields[outcome.focus].focus();
       await ShowInformation(outcome.message);
