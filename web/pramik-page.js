@@ -376,6 +376,8 @@
     pagePicture = new core.PagePicture(window.devicePixelRatio || 1);
     picture.width = pagePicture.width();
     picture.height = pagePicture.height();
+    const description = pagePicture.description();
+    if (description) picture.setAttribute('aria-description', description);
     performance.mark('pramik:ready');
     document.documentElement.dataset.ready = 'true';
     resolveReady();
