@@ -259,6 +259,14 @@
 
   let aboutFocus = memo1;
 
+  // The About window's "Konec" and its caption's close button. The browser gives the focus back
+  // to where it was when the window opened, which may be the menu; from there it goes on to the
+  // control that had it before.
+  function CloseAbout() {
+    form2.close();
+    leaveMenu();
+  }
+
   function Oprogramu1Click() {
     if (form2.open || !running) return;
     form2.showModal();
@@ -312,8 +320,8 @@
   byId('Button3').addEventListener('click', Handler(Button3Click));
   byId('Form1Close').addEventListener('click', Handler(CloseRequest));
   byId('Oprogramu1').addEventListener('click', Handler(Oprogramu1Click));
-  byId('Form2Button1').addEventListener('click', () => form2.close());
-  byId('Form2Close').addEventListener('click', () => form2.close());
+  byId('Form2Button1').addEventListener('click', () => CloseAbout());
+  byId('Form2Close').addEventListener('click', () => CloseAbout());
   byId('StartAgain').addEventListener('click', () => location.reload());
 
   form1.addEventListener('keydown', (event) => {
@@ -331,9 +339,11 @@
   // back to the control that had it before the menu.
   let focusBeforeMenu = null;
   byId('Oprogramu1').addEventListener('mousedown', (event) => event.preventDefault());
-  form2.addEventListener('close', () => {
+  const leaveMenu = () => {
     if (document.activeElement === byId('Oprogramu1')) (focusBeforeMenu || Edit1).focus();
-  });
+  };
+  // Esc closes the window through the browser, which reports it afterwards.
+  form2.addEventListener('close', leaveMenu);
   document.addEventListener('keydown', (event) => {
     if (!running || form2.open || messageBox.open) return;
     if (event.key === 'F10' && !event.shiftKey) {
