@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,11 +219,37 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 bool TForm1::QueryEndSession() {
   bool CanClose = true;
   FormCloseQuery(CanClose);
-  sessionEnding_ = CanClose;
+  AgreeToSessionEnd(CanClose);
   return CanClose;
 }
 
+// The session manager says nothing to the application when another program cancels the logout;
+// what it does send when the session really ends is a quit to the application. So a yes only
+// waits for that quit, watched on the application object, and every other close request still
+// asks.
+void TForm1::AgreeToSessionEnd(bool agreed) {
+  sessionEndAgreed_ = agreed;
+  if (agreed) {
+    QCoreApplication::instance()->installEventFilter(this);
+  } else {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (sessionEndAgreed_ && watched == QCoreApplication::instance() &&
+      event->type() == QEvent::Quit) {
+    AgreeToSessionEnd(false);
+    closingForSessionEnd_ = true;
+    close();
+    closingForSessionEnd_ = false;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::CommitDataRequest(QSessionManager& manager) {
+  // Each session end is asked about afresh; an earlier, cancelled one counts for nothing.
+  AgreeToSessionEnd(false);
   // Without interaction the box cannot be shown; nothing is kept, so nothing is lost.
   if (!manager.allowsInteraction()) return;
   const bool mayEnd = QueryEndSession();
@@ -238,7 +265,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   bool CanClose = true;
   // The session's end was already agreed to; the windows close without asking again.
-  if (!sessionEnding_) FormCloseQuery(CanClose);
+  if (!closingForSessionEnd_) FormCloseQuery(CanClose);
   event->setAccepted(CanClose);
 }
 

@@ -49,7 +49,8 @@ class TForm1 final : public QMainWindow {
   // The session manager asks whether the session may end: the same question, the same answer.
   void CommitDataRequest(QSessionManager& manager);
   // The question of CommitDataRequest. A yes lets the window close without asking again when
-  // the session then ends.
+  // that session end comes (the session manager then quits the application); it is not a
+  // standing permission: if the logout is cancelled elsewhere, later close requests ask again.
   bool QueryEndSession();
 
   QMenuBar* MainMenu1 = nullptr;
@@ -77,6 +78,7 @@ class TForm1 final : public QMainWindow {
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QLineEdit* Field(FieldRole role) const;
@@ -85,7 +87,12 @@ class TForm1 final : public QMainWindow {
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
   FrameFitter frameFitter_;
-  bool sessionEnding_ = false;
+  void AgreeToSessionEnd(bool agreed);
+
+  // A yes to the session manager's question, waiting for the quit that ends the session.
+  bool sessionEndAgreed_ = false;
+  // True only while the window closes for the session end agreed to.
+  bool closingForSessionEnd_ = false;
 };
 
 }  // namespace pramik

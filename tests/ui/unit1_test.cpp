@@ -352,6 +352,12 @@ class TForm1Test : public QObject {
     QVERIFY(!Form().isVisible());
   }
 
+  // The session manager ends an agreed session by sending the application a quit.
+  static void EndSession() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  }
+
   void SessionEndAsksOnceAndIsRefusedOnNo() {
     boxes_->confirmAnswer = false;
     QVERIFY(!Form().QueryEndSession());
@@ -363,10 +369,31 @@ class TForm1Test : public QObject {
 
     boxes_->confirmAnswer = true;
     QVERIFY(Form().QueryEndSession());
-    // Agreed: the windows then close without a second question.
+    // Agreed: the session's end then closes the window without a second question.
     boxes_->confirmAnswer = false;
-    QVERIFY(Form().close());
+    EndSession();
+    QVERIFY(!Form().isVisible());
     QCOMPARE(boxes_->shown.size(), size_t{3});
+  }
+
+  // Another program cancels the logout after our yes: the yes was for that session end only.
+  void CloseAsksAgainAfterACancelledSessionEnd() {
+    boxes_->confirmAnswer = true;
+    QVERIFY(Form().QueryEndSession());
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+
+    boxes_->confirmAnswer = false;
+    Click(Form().Button3);
+    QCOMPARE(boxes_->shown.size(), size_t{2});
+    QCOMPARE(boxes_->shown[1].kind, Kind::Confirmation);
+    QVERIFY(Form().isVisible());
+    QVERIFY(!Form().close());
+    QCOMPARE(boxes_->shown.size(), size_t{3});
+
+    // A later session end asked about afresh and refused is not ended by the old yes.
+    QVERIFY(!Form().QueryEndSession());
+    EndSession();
+    QVERIFY(Form().isVisible());
   }
 };
 
