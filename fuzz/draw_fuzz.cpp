@@ -1,7 +1,8 @@
 // Fuzzes the drawing: random requests that pass validation are drawn on the laid-out 649 x 441
 // bitmap. Findings are crashes, undefined behaviour, any exception other than the three
-// arithmetic faults, and drawings slower than 10 ms: whatever the numbers, the work is bounded by
-// the bitmap, not by the coordinates or the number of ticks.
+// arithmetic faults, and (under libFuzzer, not when replayed as a test) drawings slower than 10 ms:
+// whatever the numbers, the work is bounded by the bitmap, not by the coordinates or the number of
+// ticks.
 //
 // Input: six texts separated by newlines (a, b, Xmin, Xmax, Ymin, Ymax); with fewer, the texts
 // are a, b, Xmax and Ymax, each minimum being its maximum with a "-" before it, so that most
@@ -109,10 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto* request = std::get_if<pramik::TPlotRequest>(&result);
   if (request == nullptr) return 0;
 
+#ifdef PRAMIK_FUZZ_REPLAY
+  // Replayed as a test: what the drawing does counts, not how long it takes on a busy machine.
+  TimedDraw(*request);
+#else
   // A slow drawing is timed twice more before it counts, so that a moment's load on the machine
   // is not taken for unbounded work.
   for (int attempt = 0; TimedDraw(*request) > kSlowest; ++attempt) {
     if (attempt == 2) Finding("a drawing took longer than 10 ms");
   }
+#endif
   return 0;
 }
