@@ -14,6 +14,7 @@
 #include <QSessionManager>
 
 #include "graph/draw.h"
+#include "graph/drawing_description.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
@@ -125,6 +126,21 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   obrazek->setObjectName(QStringLiteral("obrazek"));
   obrazek->setGeometry(scale(QRect(136, 72, 649, 441)));
 
+  // What a screen reader says for each field: its caption, and what the value is for.
+  auto describe = [](QLabel* caption, QLineEdit* field, const QString& description) {
+    caption->setBuddy(field);
+    field->setAccessibleName(caption->text());
+    field->setAccessibleDescription(description);
+  };
+  describe(Label1, Edit1, QStringLiteral("Koeficient a funkce y = ax + b, nesmí být nula"));
+  describe(Label2, Edit2, QStringLiteral("Koeficient b funkce y = ax + b"));
+  describe(Label5, Edit4, QStringLiteral("Dolní mez osy x, opačná k Xmax"));
+  describe(Label6, Edit5, QStringLiteral("Horní mez osy x, kladná"));
+  describe(Label9, Edit6, QStringLiteral("Dolní mez osy y, opačná k Ymax"));
+  describe(Label10, Edit7, QStringLiteral("Horní mez osy y, kladná"));
+  obrazek->setAccessibleName(QStringLiteral("Graf"));
+  DescribePicture();
+
   QWidget::setTabOrder(Edit1, Edit2);
   QWidget::setTabOrder(Edit2, Button1);
   QWidget::setTabOrder(Button1, Button2);
@@ -182,7 +198,15 @@ void TForm1::Button1Click() {
     boxes_.ShowInformation(QString::fromStdString(failure->message));
     return;
   }
-  Draw(std::get<TPlotRequest>(result), *obrazek);
+  const TPlotRequest& request = std::get<TPlotRequest>(result);
+  Draw(request, *obrazek);
+  // Only a completed drawing is described; a fault leaves the description as it was.
+  drawn_.push_back(request);
+  DescribePicture();
+}
+
+void TForm1::DescribePicture() {
+  obrazek->setAccessibleDescription(QString::fromStdString(DescribeDrawing(drawn_)));
 }
 
 void TForm1::Button2Click() {
@@ -204,6 +228,8 @@ void TForm1::Button4Click() {
   const QRect outer = frameGeometry();
   canvas.FillRect(PixelRect{0, 0, outer.width(), outer.height()});
   obrazek->SetVisible(false);
+  drawn_.clear();
+  DescribePicture();
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();
 }

@@ -3,6 +3,8 @@
 // working cycle: draw, enter another line, erase, and leave after a confirmation.
 #pragma once
 
+#include <vector>
+
 #include <QMainWindow>
 
 #include "graph/validation.h"
@@ -83,12 +85,14 @@ class TForm1 final : public QMainWindow {
  private:
   QLineEdit* Field(FieldRole role) const;
   PlotTexts Texts() const;
+  // The picture's accessible description: what has been drawn since the last erase.
+  void DescribePicture();
+  void AgreeToSessionEnd(bool agreed);
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
   FrameFitter frameFitter_;
-  void AgreeToSessionEnd(bool agreed);
-
+  std::vector<TPlotRequest> drawn_;  // since the last "Mazání"; the picture's description
   // A yes to the session manager's question, waiting for the quit that ends the session.
   bool sessionEndAgreed_ = false;
   // True only while the window closes for the session end agreed to.

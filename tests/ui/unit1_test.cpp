@@ -1,11 +1,14 @@
 // The main window: its layout at 96 dpi, its tab order, and what each command does to the
 // fields, the focus, the picture and the boxes.
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
+#include "graph/drawing_description.h"
+#include "graph/validation.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
 #include "tests/ui/recording_boxes.h"
@@ -350,6 +353,86 @@ class TForm1Test : public QObject {
     Click(Form().Button3);
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QVERIFY(!Form().isVisible());
+  }
+
+  static QString Accessible(QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(text) : QStringLiteral("(none)");
+  }
+
+  void EveryFieldIsAnnouncedWithItsCaption_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("a") << "Edit1"
+                       << "Label1"
+                       << "Koeficient a funkce y = ax + b, nesmí být nula";
+    QTest::newRow("b") << "Edit2"
+                       << "Label2"
+                       << "Koeficient b funkce y = ax + b";
+    QTest::newRow("Xmin") << "Edit4"
+                          << "Label5"
+                          << "Dolní mez osy x, opačná k Xmax";
+    QTest::newRow("Xmax") << "Edit5"
+                          << "Label6"
+                          << "Horní mez osy x, kladná";
+    QTest::newRow("Ymin") << "Edit6"
+                          << "Label9"
+                          << "Dolní mez osy y, opačná k Ymax";
+    QTest::newRow("Ymax") << "Edit7"
+                          << "Label10"
+                          << "Horní mez osy y, kladná";
+  }
+  void EveryFieldIsAnnouncedWithItsCaption() {
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    QFETCH(QString, description);
+    auto* edit = Form().findChild<QLineEdit*>(field);
+    auto* label = Form().findChild<QLabel*>(caption);
+    QVERIFY(edit != nullptr && label != nullptr);
+    QCOMPARE(label->buddy(), edit);
+    QCOMPARE(Accessible(edit, QAccessible::Name), label->text());
+    QCOMPARE(Accessible(edit, QAccessible::Description), description);
+    // The caption is the field's label for assistive tools too.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    bool labelled = false;
+    // Pairs of the related object and what it is to the field.
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+      labelled = labelled || other->object() == label;
+    }
+    QVERIFY(labelled);
+  }
+
+  // The picture says what it shows, from the texts painted on it, and nothing after an erase.
+  void PictureDescribesWhatIsDrawn() {
+    QWidget* picture = Form().obrazek;
+    QCOMPARE(Accessible(picture, QAccessible::Name), QStringLiteral("Graf"));
+    const QString empty = QString::fromStdString(DescribeDrawing({}));
+    QCOMPARE(Accessible(picture, QAccessible::Description), empty);
+
+    Click(Form().Button1);
+    std::vector<TPlotRequest> drawn{
+        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    QCOMPARE(Accessible(picture, QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+    QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1.50")));
+
+    Click(Form().Button2);
+    Form().Edit1->setText(QStringLiteral("1"));
+    Form().Edit2->setText(QStringLiteral("0"));
+    Click(Form().Button1);
+    drawn.push_back(std::get<TPlotRequest>(Validate({"1", "0", "-5", "5", "-10", "10"})));
+    QCOMPARE(Accessible(picture, QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+
+    // A drawing stopped by a fault adds no line to the description.
+    Form().Edit1->setText(QStringLiteral("1E20"));
+    Click(Form().Button1);
+    QCOMPARE(Accessible(picture, QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+
+    Click(Form().Button4);
+    QCOMPARE(Accessible(picture, QAccessible::Description), empty);
   }
 
   // The session manager ends an agreed session by sending the application a quit.
