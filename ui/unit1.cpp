@@ -1,14 +1,20 @@
 #include "ui/unit1.h"
 
 #include <initializer_list>
+#include <optional>
 #include <variant>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSessionManager>
@@ -19,6 +25,7 @@
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
 #include "ui/form_layout.h"
+#include "ui/picture_export.h"
 #include "ui/unit2.h"
 
 namespace pramik {
@@ -40,6 +47,27 @@ void NarrowToFit(QLabel& caption) {
     narrowed.setStretch(--stretch);
   }
   caption.setFont(narrowed);
+}
+
+// The save dialog: a PNG or an SVG file, the suffix of the chosen kind added to a bare name.
+QString AskSavePath(QWidget& parent) {
+  const QString png = QStringLiteral("Obrázek PNG (*.png)");
+  const QString svg = QStringLiteral("Obrázek SVG (*.svg)");
+  QFileDialog dialog(&parent, QStringLiteral("Uložit obrázek"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({png, svg});
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.selectFile(QStringLiteral("graf.png"));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  QString path = dialog.selectedFiles().constFirst();
+  if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+      !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    path += QLatin1Char('.') + dialog.defaultSuffix();
+  }
+  return path;
 }
 
 }  // namespace
@@ -125,6 +153,14 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   obrazek = new ImageControl(client);
   obrazek->setObjectName(QStringLiteral("obrazek"));
   obrazek->setGeometry(scale(QRect(136, 72, 649, 441)));
+  recording_ = std::make_unique<SvgRecording>(*obrazek);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  Kopirovatobrazek1 = PopupMenu1->addAction(QStringLiteral("Kopírovat obrázek"));
+  Kopirovatobrazek1->setObjectName(QStringLiteral("Kopirovatobrazek1"));
+  Ulozitobrazek1 = PopupMenu1->addAction(QStringLiteral("Uložit obrázek…"));
+  Ulozitobrazek1->setObjectName(QStringLiteral("Ulozitobrazek1"));
 
   // What a screen reader says for each field: its caption, and what the value is for.
   auto describe = [](QLabel* caption, QLineEdit* field, const QString& description) {
@@ -157,6 +193,8 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
+  ConnectHandler(Kopirovatobrazek1, &QAction::triggered, this, &TForm1::Kopirovatobrazek1Click);
+  ConnectHandler(Ulozitobrazek1, &QAction::triggered, this, &TForm1::Ulozitobrazek1Click);
 
   frameFitter_.Place(*this, scale, kOuterGeometry);
 }
@@ -199,6 +237,7 @@ void TForm1::Button1Click() {
     return;
   }
   const TPlotRequest& request = std::get<TPlotRequest>(result);
+  recording_->Draw(request);
   Draw(request, *obrazek);
   // Only a completed drawing is described; a fault leaves the description as it was.
   drawn_.push_back(request);
@@ -226,7 +265,9 @@ void TForm1::Button4Click() {
   // The fill covers the window's outer size, not the picture's: a window shrunk below the
   // picture leaves the rest of the old drawing in the bitmap.
   const QRect outer = frameGeometry();
-  canvas.FillRect(PixelRect{0, 0, outer.width(), outer.height()});
+  const PixelRect fill{0, 0, outer.width(), outer.height()};
+  recording_->Erase(fill);
+  canvas.FillRect(fill);
   obrazek->SetVisible(false);
   drawn_.clear();
   DescribePicture();
@@ -236,6 +277,40 @@ void TForm1::Button4Click() {
 
 void TForm1::Oprogramu1Click() {
   if (Form2 != nullptr) Form2->ShowModal();
+}
+
+void TForm1::Kopirovatobrazek1Click() {
+  // A copy: the bitmap goes on changing with the next drawing.
+  QGuiApplication::clipboard()->setImage(obrazek->Bitmap().Bitmap().copy());
+}
+
+void TForm1::Ulozitobrazek1Click() {
+  const QString path = chooseSavePath_ ? chooseSavePath_() : AskSavePath(*this);
+  if (path.isEmpty()) return;
+  const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+  const QByteArray content = svg ? recording_->Document() : EncodedPng(obrazek->Bitmap().Bitmap());
+  std::optional<QString> problem;
+  if (content.isEmpty()) {
+    problem = QStringLiteral("the picture cannot be encoded");
+  } else {
+    problem = WriteFileReplacing(path, content);
+  }
+  if (problem) {
+    boxes_.ShowInformation(QStringLiteral("Obrázek nelze uložit do %1: %2").arg(path, *problem));
+  }
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  // Only a right click on a drawn picture that is shown; everything else is as if the picture
+  // had no menu.
+  const QPoint at = obrazek->mapFrom(this, event->pos());
+  if (event->reason() == QContextMenuEvent::Mouse && obrazek->IsVisible() &&
+      obrazek->Bitmap().HasBitmap() && obrazek->rect().contains(at)) {
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+    return;
+  }
+  QMainWindow::contextMenuEvent(event);
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {

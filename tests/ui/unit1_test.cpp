@@ -1,10 +1,16 @@
 // The main window: its layout at 96 dpi, its tab order, and what each command does to the
 // fields, the focus, the picture and the boxes.
 #include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "graph/drawing_description.h"
@@ -433,6 +439,138 @@ class TForm1Test : public QObject {
 
     Click(Form().Button4);
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
+  }
+
+  // A right click at a point of the picture, as the window system delivers it: the picture
+  // takes no mouse input, so the click lands on the client area under it.
+  void RightClickOnPicture(QPoint inPicture = QPoint(300, 200)) {
+    RightClick(Form().obrazek->mapTo(&Form(), inPicture));
+  }
+  void RightClick(QPoint inWindow) {
+    QTest::mouseClick(Form().windowHandle(), Qt::RightButton, {}, inWindow);
+  }
+  bool MenuShown() {
+    const bool shown = Form().PopupMenu1->isVisible();
+    Form().PopupMenu1->hide();
+    return shown;
+  }
+
+  void PictureMenuOnlyOnAShownDrawnPicture() {
+    QCOMPARE(Form().PopupMenu1->actions().size(), 2);
+    QCOMPARE(Form().Kopirovatobrazek1->text(), QStringLiteral("Kopírovat obrázek"));
+    QCOMPARE(Form().Ulozitobrazek1->text(), QStringLiteral("Uložit obrázek…"));
+
+    // Never drawn: nothing is offered.
+    RightClickOnPicture();
+    QVERIFY(!MenuShown());
+
+    Click(Form().Button1);
+    const QImage drawn = Bitmap();
+    Form().Edit4->setFocus();
+    RightClickOnPicture();
+    QVERIFY(MenuShown());
+    RightClickOnPicture(QPoint(0, 0));
+    QVERIFY(MenuShown());
+    // Beside the picture: nothing.
+    RightClick(Form().centralWidget()->mapTo(&Form(), QPoint(130, 300)));
+    QVERIFY(!MenuShown());
+    // The click changed nothing else: the picture is still disabled and unchanged, the focus
+    // and the texts stayed.
+    QVERIFY(!Form().obrazek->isEnabled());
+    QCOMPARE(Bitmap(), drawn);
+    QCOMPARE(FocusName(), QStringLiteral("Edit4"));
+    QCOMPARE(Texts().a, QStringLiteral("-2"));
+    QVERIFY(boxes_->shown.empty());
+
+    // Erased, and so hidden: nothing again.
+    Click(Form().Button4);
+    RightClickOnPicture();
+    QVERIFY(!MenuShown());
+  }
+
+  void CopyPutsTheBitmapOnTheClipboard() {
+    Click(Form().Button1);
+    QGuiApplication::clipboard()->clear();
+    Form().Kopirovatobrazek1->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), Bitmap());
+    // The clipboard keeps the picture as it was copied.
+    Click(Form().Button2);
+    Form().Edit1->setText(QStringLiteral("1"));
+    Form().Edit2->setText(QStringLiteral("0"));
+    Click(Form().Button1);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             copied.convertToFormat(QImage::Format_RGB32));
+  }
+
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // What pramik-plot writes for the arguments, or nothing if it failed.
+  static QByteArray Plotted(QStringList arguments, const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(PRAMIK_PLOT), arguments << QStringLiteral("-o") << path);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0) return {};
+    return Contents(path);
+  }
+
+  void SavedFilesAreThoseOfPramikPlot_data() {
+    QTest::addColumn<QStringList>("commands");  // "draw", "new a,b", "erase", "texts a,b,X,Y"
+    QTest::addColumn<QStringList>("plot");      // pramik-plot's arguments for the same picture
+    QTest::newRow("initial graph") << QStringList{"draw"} << QStringList{};
+    QTest::newRow("a second line on the same axes")
+        << QStringList{"draw", "new 1,0", "draw"} << QStringList{"--line=-2,3", "--line=1,0"};
+    QTest::newRow("drawn again after an erase")
+        << QStringList{"draw", "erase", "texts -0.5,-4,8,6", "draw"}
+        << QStringList{"--line=-0.5,-4", "--x=-8,8", "--y=-6,6"};
+  }
+  void SavedFilesAreThoseOfPramikPlot() {
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, plot);
+    for (const QString& command : commands) {
+      const QStringList values = command.section(QLatin1Char(' '), 1).split(QLatin1Char(','));
+      if (command == QStringLiteral("draw")) Click(Form().Button1);
+      if (command == QStringLiteral("erase")) Click(Form().Button4);
+      if (command.startsWith(QStringLiteral("new"))) {
+        Click(Form().Button2);
+        Form().Edit1->setText(values[0]);
+        Form().Edit2->setText(values[1]);
+      }
+      if (command.startsWith(QStringLiteral("texts"))) {
+        SetTexts({values[0], values[1], "-" + values[2], values[2], "-" + values[3], values[3]});
+      }
+    }
+    QVERIFY(boxes_->shown.empty());
+
+    QTemporaryDir folder;
+    for (const QString& name : {QStringLiteral("graf.png"), QStringLiteral("graf.svg")}) {
+      const QString saved = folder.filePath(QStringLiteral("okno-") + name);
+      Form().SetSavePathChooser([&] { return saved; });
+      Form().Ulozitobrazek1->trigger();
+      const QByteArray expected = Plotted(plot, folder.filePath(name));
+      QVERIFY2(!expected.isEmpty(), "pramik-plot failed");
+      QCOMPARE(Contents(saved), expected);
+    }
+    QVERIFY(boxes_->shown.empty());
+  }
+
+  void SaveCancelledOrFailedWritesNothing() {
+    Click(Form().Button1);
+    QTemporaryDir folder;
+    Form().SetSavePathChooser([] { return QString(); });
+    Form().Ulozitobrazek1->trigger();
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QVERIFY(boxes_->shown.empty());
+
+    const QString unwritable = folder.filePath(QStringLiteral("no-such-folder/graf.png"));
+    Form().SetSavePathChooser([&] { return unwritable; });
+    Form().Ulozitobrazek1->trigger();
+    QVERIFY(!QFile::exists(unwritable));
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+    QCOMPARE(boxes_->shown[0].kind, Kind::Information);
+    QVERIFY(boxes_->shown[0].text.startsWith(QStringLiteral("Obrázek nelze uložit do ")));
   }
 
   // The session manager ends an agreed session by sending the application a quit.
