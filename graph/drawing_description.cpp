@@ -1,5 +1,8 @@
 #include "graph/drawing_description.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace pramik {
 namespace {
 
@@ -34,13 +37,16 @@ std::string DescribeDrawing(std::span<const TPlotRequest> drawn) {
   }
   // Further lines are drawn over the same picture; a line's own axes are named only where its
   // limits differ from the first drawing's (its labels then stand over the first ones).
-  std::string text = axes + " Přímky (" + std::to_string(drawn.size()) + "):";
-  for (std::size_t index = 0; index < drawn.size(); ++index) {
+  const std::size_t described = std::min(drawn.size(), kMostLinesDescribed);
+  std::string text = axes + " Přímky (" + std::to_string(drawn.size());
+  if (described < drawn.size()) text += ", popsáno prvních " + std::to_string(described);
+  text += "):";
+  for (std::size_t index = 0; index < described; ++index) {
     const TPlotRequest& request = drawn[index];
     text += " " + std::to_string(index + 1) + ". " + (Rising(request) ? "rostoucí" : "klesající") +
             Crossings(request);
     if (!SameAxes(first, request)) text += " (osa " + Axes(request) + ")";
-    text += index + 1 == drawn.size() ? "." : ";";
+    text += index + 1 == described ? "." : ";";
   }
   return text;
 }

@@ -6,55 +6,67 @@
 
 #include "graph/draw.h"
 #include "graph/real.h"
+#include "platform/svg_canvas.h"
 
 namespace pramik {
+namespace {
 
-SvgCanvas& SvgRecording::RecordedPicture::Svg() {
-  if (!canvas_) {
-    width_ = shown_.Width();
-    height_ = shown_.Height();
-    canvas_.emplace(width_, height_);
-  }
-  return *canvas_;
+void ApplySettings(const CanvasSettings& settings, Canvas& canvas) {
+  canvas.SetPenWidth(settings.penWidth);
+  canvas.SetFontSize(settings.fontSizePoints);
+  canvas.SetFontColor(settings.fontColor);
+  canvas.SetBrushColor(settings.brushColor);
+  canvas.MoveTo(settings.position);
 }
 
-PixelRect SvgRecording::RecordedPicture::Area() {
-  Svg();
-  return PixelRect{0, 0, width_, height_};
-}
+}  // namespace
 
-void SvgRecording::RecordedPicture::Restart() {
-  const CanvasSettings settings = Svg().settings();
-  canvas_.emplace(width_, height_);
-  canvas_->SetPenWidth(settings.penWidth);
-  canvas_->SetFontSize(settings.fontSizePoints);
-  canvas_->SetFontColor(settings.fontColor);
-  canvas_->SetBrushColor(settings.brushColor);
-  canvas_->MoveTo(settings.position);
+void SvgRecording::Start() {
+  if (started_) return;
+  started_ = true;
+  width_ = shown_.Width();
+  height_ = shown_.Height();
+  settings_ = shown_.GetCanvas().settings();
 }
 
 void SvgRecording::Draw(const TPlotRequest& request) {
-  try {
-    pramik::Draw(request, picture_);
-  } catch (const ArithmeticFault&) {
-    // The drawing on the shown picture stops here too, and reports it.
-  }
+  Start();
+  drawings_.push_back(request);
 }
 
 void SvgRecording::Erase(const PixelRect& rect) {
-  Canvas& canvas = picture_.GetCanvas();
-  canvas.SetBrushColor(kWhite);
-  const PixelRect whole = picture_.Area();
-  if (rect.left <= whole.left && rect.top <= whole.top && rect.right >= whole.right &&
-      rect.bottom >= whole.bottom) {
-    picture_.Restart();
+  Start();
+  if (rect.left <= 0 && rect.top <= 0 && rect.right >= width_ && rect.bottom >= height_) {
+    // Nothing drawn before shows any more.
+    drawings_.clear();
+    erases_.clear();
+    settings_ = shown_.GetCanvas().settings();
   } else {
-    canvas.FillRect(rect);
+    erases_.push_back(PartialErase{drawings_.size(), rect});
   }
 }
 
-QByteArray SvgRecording::Document() {
-  return picture_.Svg().Document();
+QByteArray SvgRecording::Document() const {
+  // Before anything was done, the picture is the size it would be made at now.
+  SvgCanvas canvas(started_ ? width_ : shown_.Width(), started_ ? height_ : shown_.Height());
+  ApplySettings(settings_, canvas);
+  // The geometry of every drawing came from the shown picture's size, which is fixed in the
+  // window.
+  FixedPicture picture(shown_.Width(), shown_.Height(), canvas);
+  auto erase = erases_.begin();
+  for (std::size_t drawing = 0; drawing <= drawings_.size(); ++drawing) {
+    for (; erase != erases_.end() && erase->afterDrawings == drawing; ++erase) {
+      canvas.SetBrushColor(kWhite);
+      canvas.FillRect(erase->rect);
+    }
+    if (drawing == drawings_.size()) break;
+    try {
+      pramik::Draw(drawings_[drawing], picture);
+    } catch (const ArithmeticFault&) {
+      // It stopped here on the shown picture too.
+    }
+  }
+  return canvas.Document();
 }
 
 QByteArray EncodedPng(const QImage& bitmap) {

@@ -2,12 +2,16 @@
 // writes for the same drawings.
 //
 // The PNG is the bitmap as it is shown. A bitmap cannot be turned back into strokes and texts,
-// so the SVG comes from a recording: every drawing and erase of the picture is made a second
-// time on an SVG canvas, which starts at the bitmap's size with the same canvas settings and so
-// receives exactly the operations the bitmap receives, faults and all.
+// so the SVG comes from a record of what was done to the picture since it was last erased as a
+// whole: the canvas settings at that moment, then every drawing (faulted ones too) and every
+// partial erase, in order. Saving replays them on an SVG canvas of the bitmap's size, which so
+// receives exactly the operations the bitmap received. Nothing is drawn twice while the user
+// works; the record holds only the requests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 #include <QByteArray>
 #include <QImage>
@@ -15,52 +19,39 @@
 
 #include "graph/canvas.h"
 #include "graph/validation.h"
-#include "platform/svg_canvas.h"
 
 namespace pramik {
 
 class SvgRecording {
  public:
-  // shown: the window's picture, whose size the recording takes when it starts.
-  explicit SvgRecording(Picture& shown) : picture_(shown) {}
+  // shown: the window's picture. The record takes its size when it first starts, as the bitmap
+  // does, and its canvas settings at every erase of the whole picture.
+  explicit SvgRecording(Picture& shown) : shown_(shown) {}
 
-  // To be called just before the same request is drawn on the shown picture. A fault stops the
-  // recording at the point where it will stop that drawing, and is left for it to raise.
+  // The request drawn on the shown picture, whether or not the drawing completed.
   void Draw(const TPlotRequest& request);
-  // The erase's white fill. One over the whole picture starts a new document, with the canvas
-  // settings kept, as the bitmap then keeps nothing of before.
+  // The erase's white fill, just made on the shown picture's canvas.
   void Erase(const PixelRect& rect);
 
-  // The SVG document of what has been recorded; a white picture if nothing was.
-  QByteArray Document();
+  // The SVG document of the picture as recorded; a white picture if nothing was.
+  QByteArray Document() const;
 
  private:
-  // The recording as the drawing sees it: the shown picture's size, its own canvas. Its
-  // visibility is the shown picture's business.
-  class RecordedPicture final : public Picture {
-   public:
-    explicit RecordedPicture(Picture& shown) : shown_(shown) {}
-    bool IsVisible() const override { return true; }
-    void SetVisible(bool) override {}
-    int Width() const override { return shown_.Width(); }
-    int Height() const override { return shown_.Height(); }
-    Canvas& GetCanvas() override { return Svg(); }
+  void Start();
 
-    // Started on first use at the shown picture's size, as the bitmap is.
-    SvgCanvas& Svg();
-    // The document's area, as the bitmap's.
-    PixelRect Area();
-    // A new, white document, the canvas settings kept.
-    void Restart();
-
-   private:
-    Picture& shown_;
-    std::optional<SvgCanvas> canvas_;
-    int width_ = 0;  // the document's, fixed when it first starts, like the bitmap's size
-    int height_ = 0;
+  // An erase of part of the picture, made after so many of the drawings.
+  struct PartialErase {
+    std::size_t afterDrawings = 0;
+    PixelRect rect;
   };
 
-  RecordedPicture picture_;
+  Picture& shown_;
+  bool started_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  CanvasSettings settings_;  // when the record (re)started
+  std::vector<TPlotRequest> drawings_;
+  std::vector<PartialErase> erases_;
 };
 
 // The bitmap as a PNG file, encoded as pramik-plot encodes it; empty if it cannot be encoded.

@@ -60,5 +60,18 @@ TEST(DescribeDrawingTest, SaysTheAxesAndEachLineWithItsCrossings) {
   }
 }
 
+TEST(DescribeDrawingTest, CountsTheLinesBeyondTheDescribedOnes) {
+  const std::vector<TPlotRequest> drawn(kMostLinesDescribed + 5,
+                                        Request({"1", "1", "-5", "5", "-10", "10"}));
+  const std::string description = DescribeDrawing(drawn);
+  EXPECT_NE(description.find("Přímky (15, popsáno prvních 10): 1. rostoucí"), std::string::npos)
+      << description;
+  EXPECT_NE(description.find("; 10. rostoucí přímka protíná osu x v bodě -1.00 a osu y v bodě "
+                             "1.00."),
+            std::string::npos)
+      << description;
+  EXPECT_EQ(description.find("11."), std::string::npos) << description;
+}
+
 }  // namespace
 }  // namespace pramik
