@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 60
 # changes (CI=true, WERROR, BUILD_TYPE), not only the first time.
 CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test test-asan bench fuzz screenshot package clean FORCE
+.PHONY: all deps configure build run test test-asan test-aarch64 bench fuzz screenshot package clean FORCE
 
 all: build
 
@@ -40,16 +40,27 @@ build: deps configure
 run: build
 	$(BUILD)/pramik
 
-test: build test-asan
+test: build test-asan test-aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers.
+# The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers,
+# on the software arithmetic with its 128-bit helpers made of 64-bit halves (the normal build
+# uses the x87 where it can).
 test-asan: deps
 	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRAMIK_BUILD_GUI=OFF \
-	  -DPRAMIK_WERROR=$(WERROR) \
+	  -DPRAMIK_REAL=soft -DPRAMIK_PORTABLE_WIDE_INTEGER=ON -DPRAMIK_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# graph/ and its tests on a second processor: cross-built for aarch64, where long double is not
+# the extended format and Real computes in software, and run under qemu-aarch64.
+test-aarch64: deps
+	$(CMAKE) -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DPRAMIK_BUILD_GUI=OFF \
+	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
+	$(CMAKE) --build build-aarch64 -j $(JOBS)
+	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \
@@ -74,4 +85,4 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-aarch64 build-bench build-fuzz

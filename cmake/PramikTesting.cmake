@@ -4,7 +4,9 @@
 # add_graph_test(name [LIBS extra...]): tests/graph/<name>.cpp, GoogleTest.
 function(add_graph_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  find_package(GTest REQUIRED)
+  if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+  endif()
   add_executable(${name} ${name}.cpp)
   target_link_libraries(${name} PRIVATE graph GTest::gtest GTest::gtest_main ${ARG_LIBS})
   add_test(NAME graph.${name} COMMAND ${name})

@@ -5,7 +5,6 @@
 //
 // Input: up to six texts separated by newlines, handed to Validate as a, b, Xmin, Xmax, Ymin,
 // Ymax; each text on its own to ParseReal; the first ten bytes also as a raw extended value.
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +37,7 @@ void CheckFormat(Real value) {
 // What ParseReal made of a text: its value, invalid, or the fault's message.
 struct Outcome {
   bool valid = false;
-  long double value = 0;
+  Real value;
   std::string fault;
 };
 
@@ -47,7 +46,7 @@ Outcome Parse(std::string_view text) {
   try {
     const ParsedReal parsed = ParseReal(text);
     outcome.valid = parsed.valid;
-    outcome.value = parsed.value.value();
+    outcome.value = parsed.value;
   } catch (const ArithmeticFault& fault) {
     outcome.fault = fault.what();
   }
@@ -56,18 +55,17 @@ Outcome Parse(std::string_view text) {
 
 void CheckParse(std::string_view text) {
   const Outcome plus = Parse(text);
-  if (plus.valid) CheckFormat(Real(plus.value));
+  if (plus.valid) CheckFormat(plus.value);
   // A leading blank or sign would make the signed text mean something else.
   if (text.empty() || text[0] == ' ' || text[0] == '+' || text[0] == '-') return;
   const Outcome minus = Parse("-" + std::string(text));
   if (plus.valid != minus.valid || plus.fault != minus.fault) {
     PropertyBroken("signed text parsed differently");
   }
-  if (plus.valid && !(std::fabs(plus.value) == std::fabs(minus.value) ||
-                      (std::isnan(plus.value) && std::isnan(minus.value)))) {
+  if (plus.valid && !(pramik::Abs(plus.value).Bits() == pramik::Abs(minus.value).Bits())) {
     PropertyBroken("signed text has another magnitude");
   }
-  if (plus.valid && !std::signbit(minus.value)) PropertyBroken("minus text is not negative");
+  if (plus.valid && !minus.value.SignBit()) PropertyBroken("minus text is not negative");
 }
 
 void CheckValidate(const std::vector<std::string>& texts) {
@@ -80,8 +78,9 @@ void CheckValidate(const std::vector<std::string>& texts) {
       if (request->XminText != plot.Xmin || request->YmaxText != plot.Ymax) {
         PropertyBroken("limit texts not kept as typed");
       }
-      if (!(request->Xmax.value() > 0 && request->Xmin.value() == -request->Xmax.value() &&
-            request->Ymax.value() > 0 && request->Ymin.value() == -request->Ymax.value())) {
+      const Real zero;
+      if (!(request->Xmax > zero && request->Xmin == -request->Xmax && request->Ymax > zero &&
+            request->Ymin == -request->Ymax)) {
         PropertyBroken("limits not symmetric");
       }
       if (request->a.IsZero()) PropertyBroken("a is zero");
@@ -100,15 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckValidate(texts);
 
   if (size >= 10) {
-    // Any sign, exponent and significand, built arithmetically so no invalid encoding arises.
+    // Any 80 bits, the non-canonical encodings included: those read as NaNs.
     std::uint64_t significand;
-    std::uint16_t exponentBits;
+    std::uint16_t signAndExponent;
     std::memcpy(&significand, data, sizeof significand);
-    std::memcpy(&exponentBits, data + 8, sizeof exponentBits);
-    long double value = std::ldexp(static_cast<long double>(significand),
-                                   static_cast<int>(exponentBits & 0x7FFF) - 16445);
-    if ((exponentBits & 0x8000) != 0) value = -value;
-    CheckFormat(Real(value));
+    std::memcpy(&signAndExponent, data + 8, sizeof signAndExponent);
+    CheckFormat(Real::FromBits(signAndExponent, significand));
   }
   return 0;
 }

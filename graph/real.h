@@ -1,56 +1,81 @@
 // Extended reals: the one way this program does real arithmetic.
 //
-// Every value is an 80-bit x87 extended (64-bit significand) and every operation is rounded to
+// Every value is an 80-bit extended (64-bit significand) and every operation is rounded to
 // nearest-even on its own. Overflow, invalid operations and division by zero are faults, thrown
-// as exceptions that carry the messages the user sees. Faults are detected from the operands and
-// the result, never from the floating-point status flags, which the compiler may move across the
-// operation that set them.
+// as exceptions that carry the messages the user sees. Faults are decided from the operands and
+// the exact result, never from the floating-point status flags, which the compiler may move
+// across the operation that set them.
+//
+// Two backends give the same bits: the x87 unit, where long double is the extended format
+// (PRAMIK_REAL_X87), and the software arithmetic of graph/extended.h everywhere else
+// (PRAMIK_REAL_SOFT). The build chooses one; nothing outside this unit sees which.
 #pragma once
 
 #include <cstdint>
 #include <exception>
+
+#include "graph/extended.h"
+
+#if defined(PRAMIK_REAL_X87) == defined(PRAMIK_REAL_SOFT)
+#error "Define exactly one of PRAMIK_REAL_X87 and PRAMIK_REAL_SOFT (the build does)"
+#endif
+
+#if defined(PRAMIK_REAL_X87)
 #include <limits>
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "The x87 backend needs long double to be the 80-bit extended format");
+#endif
 
 namespace pramik {
-
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Pramik needs long double to be the 80-bit extended format (64-bit significand)");
-static_assert(std::numeric_limits<long double>::max_exponent == 16384);
 
 // The base of the three arithmetic faults; what() is the exact message the fault box shows.
 class ArithmeticFault : public std::exception {
  public:
   const char* what() const noexcept override = 0;
+  virtual Fault kind() const noexcept = 0;
 };
 
 class FloatingPointOverflow final : public ArithmeticFault {
  public:
   const char* what() const noexcept override { return "Floating point overflow"; }
+  Fault kind() const noexcept override { return Fault::kOverflow; }
 };
 
 class InvalidFloatingPointOperation final : public ArithmeticFault {
  public:
   const char* what() const noexcept override { return "Invalid floating point operation"; }
+  Fault kind() const noexcept override { return Fault::kInvalidOperation; }
 };
 
 class FloatingPointDivisionByZero final : public ArithmeticFault {
  public:
   const char* what() const noexcept override { return "Floating point division by zero"; }
+  Fault kind() const noexcept override { return Fault::kDivisionByZero; }
 };
 
-// An extended real. Construction from a long double or an integer is exact; the operators
-// round and check. NaN never comes out of an operation, since every way to make one faults.
+// Throws the exception of a fault; fault must not be Fault::kNone.
+[[noreturn]] void ThrowArithmeticFault(Fault fault);
+
+// An extended real. Construction from an integer or a double is exact; the operators round and
+// check. NaN never comes out of an operation, since every way to make one faults; only FromBits
+// can make one.
 class Real {
  public:
   constexpr Real() = default;
-  constexpr explicit Real(long double value) : value_(value) {}
-  // Every 64-bit integer is exact in a 64-bit significand.
-  constexpr explicit Real(std::int64_t value) : value_(static_cast<long double>(value)) {}
-  constexpr explicit Real(int value) : value_(value) {}
+  // Every 64-bit integer and every double is exact in a 64-bit significand.
+  explicit Real(std::int64_t value);
+  explicit Real(int value) : Real(std::int64_t{value}) {}
+  explicit Real(double value);
 
-  constexpr long double value() const { return value_; }
+  // Any 80-bit pattern, the x87's non-canonical encodings included.
+  static Real FromBits(Extended bits);
+  static Real FromBits(std::uint16_t signAndExponent, std::uint64_t significand) {
+    return FromBits(Extended{signAndExponent, significand});
+  }
+  Extended Bits() const;
 
-  bool IsZero() const { return value_ == 0.0L; }
+  bool IsZero() const;
   bool IsFinite() const;
   bool IsInfinite() const;
   bool IsNaN() const;
@@ -61,7 +86,7 @@ class Real {
   friend Real operator*(Real left, Real right);
   friend Real operator/(Real left, Real right);
   // Negation only flips the sign bit: exact, never a fault.
-  friend constexpr Real operator-(Real operand) { return Real(-operand.value_); }
+  friend Real operator-(Real operand);
   friend Real Abs(Real operand);
 
   // Comparisons are exact; one that involves a NaN is an invalid operation.
@@ -72,9 +97,21 @@ class Real {
   friend bool operator<=(Real left, Real right);
   friend bool operator>=(Real left, Real right) { return right <= left; }
 
+  friend std::int64_t RoundToInt(Real value);
+  friend std::int64_t TruncToInt(Real value);
+
  private:
+#if defined(PRAMIK_REAL_X87)
+  // The result of + - * /, checked against its operands.
+  static Real CheckedResult(long double result, long double left, long double right);
+
   long double value_ = 0.0L;
+#else
+  Extended bits_;
+#endif
 };
+
+Real Abs(Real operand);
 
 // Nearest integer, a half going to the even one. Invalid operation when the value is not finite
 // or the result does not fit a signed 64-bit integer.

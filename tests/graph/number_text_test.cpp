@@ -3,21 +3,30 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
+#include <cstdint>
 #include <string>
+
+#include "tests/graph/extended_printing.h"
 
 namespace pramik {
 namespace {
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+const Real kInf = Real::FromBits(0x7FFF, kIntegerBit);
+
+// The value of a text that is known to be valid.
+Real Value(const std::string& text) {
+  const ParsedReal parsed = ParseReal(text);
+  EXPECT_TRUE(parsed.valid) << text;
+  return parsed.value;
+}
 
 enum class Outcome { Value, Invalid, Overflow };
 
 struct ParseCase {
   std::string text;
   Outcome outcome;
-  long double value = 0;
+  Real value = Real();
 };
 
 // Checks value, validity and fault of one text; the value bit for bit, sign of zero included.
@@ -28,8 +37,7 @@ void ExpectParse(const ParseCase& c) {
     EXPECT_NE(c.outcome, Outcome::Overflow) << "expected the overflow fault";
     EXPECT_EQ(parsed.valid, c.outcome == Outcome::Value);
     if (c.outcome == Outcome::Value && parsed.valid) {
-      EXPECT_EQ(parsed.value.value(), c.value);
-      EXPECT_EQ(parsed.value.SignBit(), std::signbit(c.value));
+      EXPECT_EQ(parsed.value.Bits(), c.value.Bits());
     }
   } catch (const FloatingPointOverflow& fault) {
     EXPECT_EQ(c.outcome, Outcome::Overflow);
@@ -39,9 +47,9 @@ void ExpectParse(const ParseCase& c) {
 
 TEST(ParseRealTest, Syntax) {
   const ParseCase cases[] = {
-      {"7", Outcome::Value, 7},
-      {" 7", Outcome::Value, 7},
-      {"   -7", Outcome::Value, -7},
+      {"7", Outcome::Value, Real(7)},
+      {" 7", Outcome::Value, Real(7)},
+      {"   -7", Outcome::Value, Real(-7)},
       {"7 ", Outcome::Invalid},
       {"\t7", Outcome::Invalid},
       {"", Outcome::Invalid},
@@ -50,23 +58,23 @@ TEST(ParseRealTest, Syntax) {
       {"+", Outcome::Invalid},
       {"1,5", Outcome::Invalid},
       {"1.5.2", Outcome::Invalid},
-      {"+.5e1", Outcome::Value, 5},
+      {"+.5e1", Outcome::Value, Real(5)},
       {"1e", Outcome::Invalid},
       {"1e+", Outcome::Invalid},
       {"1E-", Outcome::Invalid},
-      {".", Outcome::Value, 0},
-      {"-.", Outcome::Value, -0.0L},
-      {"5.", Outcome::Value, 5},
-      {".5", Outcome::Value, 0.5L},
-      {"E3", Outcome::Value, 0},
+      {".", Outcome::Value, Real(0)},
+      {"-.", Outcome::Value, Real(-0.0)},
+      {"5.", Outcome::Value, Real(5)},
+      {".5", Outcome::Value, Real(0.5)},
+      {"E3", Outcome::Value, Real(0)},
       {"0x10", Outcome::Invalid},
       {"--2", Outcome::Invalid},
       {"+-2", Outcome::Invalid},
       {"- 2", Outcome::Invalid},
       {"1e5e5", Outcome::Invalid},
-      {"1E+2", Outcome::Value, 100},
-      {"-0", Outcome::Value, -0.0L},
-      {"2.50e-1", Outcome::Value, 0.25L},
+      {"1E+2", Outcome::Value, Real(100)},
+      {"-0", Outcome::Value, Real(-0.0)},
+      {"2.50e-1", Outcome::Value, Real(0.25)},
       {std::string("1\0", 2), Outcome::Invalid},
       {"1\xC2\xA0", Outcome::Invalid},
       {"\xC2\xA0"
@@ -84,36 +92,45 @@ TEST(ParseRealTest, ScaleLimitsAndFaults) {
       {"1E5120", Outcome::Value, kInf},
       {"0E5120", Outcome::Value, kInf},
       {"-0E5120", Outcome::Value, -kInf},
-      {"1E-5120", Outcome::Value, 0},
-      {"-1E-5120", Outcome::Value, -0.0L},
+      {"1E-5120", Outcome::Value, Real(0)},
+      {"-1E-5120", Outcome::Value, Real(-0.0)},
       {"1E5000", Outcome::Overflow},
       {"-1E5000", Outcome::Overflow},
       {"1E4933", Outcome::Overflow},
-      {"0E5000", Outcome::Value, 0},
-      {"1E-5000", Outcome::Value, 0},
-      {"1E4932", Outcome::Value, 1e4932L},
+      {"0E5000", Outcome::Value, Real(0)},
+      {"1E-5000", Outcome::Value, Real(0)},
+      {"1E4932", Outcome::Value, Real::FromBits(0x7FFE, 0xD72CB2A95C7EF6CD)},
       // Exponents with more digits than any integer holds saturate.
       {"1E99999999999999999999999999", Outcome::Value, kInf},
       {"-1E99999999999999999999999999", Outcome::Value, -kInf},
-      {"1E-99999999999999999999999999", Outcome::Value, 0},
+      {"1E-99999999999999999999999999", Outcome::Value, Real(0)},
       {"0E99999999999999999999999999", Outcome::Value, kInf},
       // The scale is the exponent less the digits after the point.
-      {"12.5E-1", Outcome::Value, 1.25L},
-      {"0.00000000000000000000000000000000000001E38", Outcome::Value, 1},
+      {"12.5E-1", Outcome::Value, Real(1.25)},
+      {"0.00000000000000000000000000000000000001E38", Outcome::Value, Real(1)},
       {"1" + std::string(5200, '0') + "E-5200", Outcome::Overflow},
-      {"." + std::string(6000, '0') + "1E6000", Outcome::Value, 0.1L},
+      {"." + std::string(6000, '0') + "1E6000", Outcome::Value,
+       Real::FromBits(0x3FFB, 0xCCCCCCCCCCCCCCCD)},
+      // Digits that overflow as they are read: a fault only when the text is a number.
+      {"2" + std::string(4932, '0'), Outcome::Overflow},
+      {"2" + std::string(4932, '0') + "x", Outcome::Invalid},
+      {"2" + std::string(4932, '0') + " ", Outcome::Invalid},
+      {"-2" + std::string(4932, '0') + "E", Outcome::Invalid},
+      {"." + std::string(4940, '9') + ".", Outcome::Invalid},
+      {"1E5000x", Outcome::Invalid},
   };
   for (const ParseCase& c : cases) ExpectParse(c);
 }
 
 TEST(ParseRealTest, PowersOfTenComeFromTheTables) {
   // Up to 10^27 the tabulated powers are exact, so these are exact products.
-  EXPECT_EQ(ParseReal("1E27").value.value(), 1e27L);
-  EXPECT_EQ(ParseReal("3E-2").value.value(), 3.0L / 100.0L);
+  EXPECT_EQ(ParseReal("1E27").value.Bits(), (Extended{0x4058, 0xCECB8F27F4200F3A}));
+  EXPECT_EQ(ParseReal("3E-2").value.Bits(), (Real(3) / Real(100)).Bits());
   // 10^40 is 10^8 times the tabulated 10^32: two roundings, the result within one unit of the
-  // correctly rounded value.
-  const long double v = ParseReal("1E40").value.value();
-  EXPECT_LE(std::fabs(v - 1e40L), 1e40L * 0x1p-63L);
+  // correctly rounded value, 0x4083:EB194F8E1AE525FD.
+  const Extended v = ParseReal("1E40").value.Bits();
+  EXPECT_EQ(v.signAndExponent, 0x4083);
+  EXPECT_LE(v.significand - 0xEB194F8E1AE525FC, 2u);
 }
 
 TEST(ParseRealTest, SignIsAppliedLast) {
@@ -122,7 +139,7 @@ TEST(ParseRealTest, SignIsAppliedLast) {
     const ParsedReal plus = ParseReal(text);
     const ParsedReal minus = ParseReal(std::string("-") + text);
     ASSERT_TRUE(plus.valid && minus.valid);
-    EXPECT_EQ(plus.value.value(), -minus.value.value());
+    EXPECT_EQ(plus.value.Bits(), (-minus.value).Bits());
     EXPECT_TRUE(minus.value.SignBit());
   }
 }
@@ -133,46 +150,47 @@ TEST(ParseRealTest, LongMantissaIsReadInLinearTime) {
   const std::string text = std::string(1'000'000, '0') + "42";
   const ParsedReal parsed = ParseReal(text);
   ASSERT_TRUE(parsed.valid);
-  EXPECT_EQ(parsed.value.value(), 42.0L);
+  EXPECT_EQ(parsed.value.Bits(), Real(42).Bits());
 }
 
 struct FormatCase {
-  long double value;
+  Real value;
   const char* text;
 };
 
 TEST(FormatFixedTest, TwoDecimals) {
   const FormatCase cases[] = {
-      {1.5L, "1.50"},
-      {-1.5L, "-1.50"},
-      {2.0L / 3.0L, "0.67"},
-      {0.125L, "0.13"},
-      {0.135L, "0.14"},
-      {1234.5L, "1234.50"},
-      {3, "3.00"},
-      {0.0L, "0.00"},
-      {-0.0L, "-0.00"},
-      {-0.004L, "-0.00"},
-      {0.005L, "0.01"},
-      {99.995L, "100.00"},
-      {-999.999L, "-1000.00"},
-      {100000, "100000.00"},
-      {1e-4950L, "0.00"},
+      {Real(1.5), "1.50"},
+      {Real(-1.5), "-1.50"},
+      {Real(2) / Real(3), "0.67"},
+      {Real(0.125), "0.13"},
+      {Value("0.135"), "0.14"},
+      {Real(1234.5), "1234.50"},
+      {Real(3), "3.00"},
+      {Real(0), "0.00"},
+      {Real(-0.0), "-0.00"},
+      {Value("-0.004"), "-0.00"},
+      {Value("0.005"), "0.01"},
+      {Value("99.995"), "100.00"},
+      {Value("-999.999"), "-1000.00"},
+      {Real(100000), "100000.00"},
+      {Value("1E-4950"), "0.00"},
+      {Real::FromBits(0, 1), "0.00"},
       {kInf, "+Inf"},
       {-kInf, "-Inf"},
-      {std::numeric_limits<long double>::quiet_NaN(), " Nan"},
+      {Real::FromBits(0x7FFF, 0xC000000000000000), " Nan"},
       // 18 digits, then zeros.
-      {123456789012345678.0L, "123456789012345678.00"},
-      {1234567890123456789.0L, "1234567890123456790.00"},
-      {0x1p120L - 0x1p56L, "1329227995784915870000000000000000000.00"},
+      {Real(std::int64_t{123456789012345678}), "123456789012345678.00"},
+      {Real(std::int64_t{1234567890123456789}), "1234567890123456790.00"},
+      {Real::FromBits(0x3FFF + 119, ~std::uint64_t{0}), "1329227995784915870000000000000000000.00"},
       // The exponent form from 2^120 up.
-      {0x1p120L, " 1.3E+0036"},
-      {-0x1p120L, "-1.3E+0036"},
-      {1.5e40L, " 1.5E+0040"},
-      {-1.5e40L, "-1.5E+0040"},
-      {9.96e100L, " 1.0E+0101"},
-      {9.94e100L, " 9.9E+0100"},
-      {std::numeric_limits<long double>::max(), " 1.2E+4932"},
+      {Real(0x1p120), " 1.3E+0036"},
+      {Real(-0x1p120), "-1.3E+0036"},
+      {Value("1.5E40"), " 1.5E+0040"},
+      {Value("-1.5E40"), "-1.5E+0040"},
+      {Value("9.96E100"), " 1.0E+0101"},
+      {Value("9.94E100"), " 9.9E+0100"},
+      {Real::FromBits(0x7FFE, ~std::uint64_t{0}), " 1.2E+4932"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -187,6 +205,124 @@ TEST(FormatFixedTest, RoundsTwiceFromTheParsedValue) {
   EXPECT_EQ(FormatFixed(ParseReal("-9.995").value), "-10.00");
   EXPECT_EQ(FormatFixed(ParseReal("1E36").value), "1" + std::string(36, '0') + ".00");
   EXPECT_EQ(FormatFixed(ParseReal("2.675").value), "2.68");
+}
+
+// A fixed stream of pseudo-random numbers, the same on every processor and library.
+class SplitMix {
+ public:
+  explicit SplitMix(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EB;
+    return z ^ (z >> 31);
+  }
+  std::uint64_t Below(std::uint64_t bound) { return Next() % bound; }
+
+ private:
+  std::uint64_t state_;
+};
+
+// FNV-1a over everything the conversions produced.
+class Digest {
+ public:
+  void Add(std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      state_ ^= (value >> (8 * i)) & 0xFF;
+      state_ *= 0x100000001B3;
+    }
+  }
+  void Add(const std::string& text) {
+    for (const unsigned char c : text) Add(c, 1);
+    Add(0xFF, 1);
+  }
+  std::uint64_t state() const { return state_; }
+
+ private:
+  std::uint64_t state_ = 0xCBF29CE484222325;
+};
+
+// Values that reach every branch of the two roundings: anywhere in the range, a few units from
+// a power of ten, a halfway point or 2^120, and decimal texts of up to 22 digits.
+Real DrawValue(SplitMix& random) {
+  const std::uint64_t kind = random.Below(4);
+  const std::uint16_t sign = random.Below(2) != 0 ? 0x8000 : 0;
+  if (kind == 0) {
+    const auto exponent = static_cast<std::uint16_t>(random.Below(0x7FFF));
+    std::uint64_t significand = random.Next();
+    significand = exponent == 0 ? significand >> 1 : significand | kIntegerBit;
+    return Real::FromBits(static_cast<std::uint16_t>(sign | exponent), significand);
+  }
+  if (kind == 1) {
+    const int power = static_cast<int>(random.Below(60)) - 20;
+    std::string text = "1E" + std::to_string(power);
+    if (random.Below(2) != 0) text = "5E" + std::to_string(power - 3);
+    if (random.Below(8) == 0) text = "1329227995784915872903807060280344576";
+    const Extended bits = ParseReal(text).value.Bits();
+    const std::uint64_t nudge = random.Below(9);
+    const std::uint64_t significand =
+        random.Below(2) != 0 ? bits.significand + nudge : bits.significand - nudge;
+    if ((significand & kIntegerBit) == 0) return Real::FromBits(bits);
+    return Real::FromBits(static_cast<std::uint16_t>(sign | bits.signAndExponent), significand);
+  }
+  std::string text = sign != 0 ? "-" : "";
+  const std::uint64_t digits = 1 + random.Below(22);
+  const std::uint64_t point = random.Below(digits + 1);
+  for (std::uint64_t i = 0; i < digits; ++i) {
+    if (i == point) text += '.';
+    text += static_cast<char>('0' + (random.Below(3) == 0 ? 9 : random.Below(10)));
+  }
+  if (kind == 3) text += "E" + std::to_string(static_cast<int>(random.Below(80)) - 40);
+  return ParseReal(text).value;
+}
+
+// Texts of every length and scale, every sixteenth with a stray character somewhere.
+std::string DrawText(SplitMix& random) {
+  static constexpr char kStrays[] = "0123456789.eE+- x";
+  std::string text;
+  if (random.Below(2) != 0) text += random.Below(2) != 0 ? '-' : '+';
+  const std::uint64_t digits = random.Below(40);
+  const std::uint64_t point = random.Below(digits + 2);
+  for (std::uint64_t i = 0; i < digits; ++i) {
+    if (i == point) text += '.';
+    text += static_cast<char>('0' + random.Below(10));
+  }
+  if (random.Below(4) != 0) {
+    text += "E" + std::to_string(static_cast<int>(random.Below(10500)) - 5250);
+  }
+  if (random.Below(16) == 0) {
+    // The character is drawn before its place (the order the digest was recorded with).
+    const char stray = kStrays[random.Below(sizeof kStrays - 1)];
+    text.insert(random.Below(text.size() + 1), 1, stray);
+  }
+  return text;
+}
+
+// The digests were recorded from the conversions as they were when they ran on the x87 unit
+// with long double and the C library's log10, before the software arithmetic existed: every
+// backend and every processor must still give each of these texts and bits.
+TEST(NumberTextTest, ManyConversionsGiveTheRecordedResults) {
+  constexpr int kCount = 200'000;
+  SplitMix formatRandom(1);
+  Digest formatDigest;
+  for (int i = 0; i < kCount; ++i) formatDigest.Add(FormatFixed(DrawValue(formatRandom)));
+  EXPECT_EQ(formatDigest.state(), 0xEF0CBE326B584D12);
+
+  SplitMix parseRandom(2);
+  Digest parseDigest;
+  for (int i = 0; i < kCount; ++i) {
+    try {
+      const ParsedReal parsed = ParseReal(DrawText(parseRandom));
+      parseDigest.Add(parsed.valid ? 1 : 0, 1);
+      if (parsed.valid) {
+        parseDigest.Add(parsed.value.Bits().signAndExponent, 2);
+        parseDigest.Add(parsed.value.Bits().significand, 8);
+      }
+    } catch (const ArithmeticFault& fault) {
+      parseDigest.Add(fault.what());
+    }
+  }
+  EXPECT_EQ(parseDigest.state(), 0x49C1CD73D2B4393E);
 }
 
 }  // namespace

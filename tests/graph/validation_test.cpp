@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/graph/extended_printing.h"
+
 namespace pramik {
 namespace {
 
@@ -29,6 +31,9 @@ struct FailureCase {
 TEST(ValidateTest, FirstFailingCheckWins) {
   const FailureCase cases[] = {
       {"b empty", With([](PlotTexts& t) { t.b = ""; }), "Chybně zadaný údaj b", FieldRole::b},
+      {"b too many digits and a stray character",
+       With([](PlotTexts& t) { t.b = "2" + std::string(4932, '0') + "x"; }), "Chybně zadaný údaj b",
+       FieldRole::b},
       {"a and b both wrong: b first", With([](PlotTexts& t) {
          t.a = "x";
          t.b = "y";
@@ -145,13 +150,13 @@ TEST(ValidateTest, RequestCarriesCrossingTextsAndLimitTextsAsTyped) {
 
 TEST(ValidateTest, InitialRequestValues) {
   const TPlotRequest request = std::get<TPlotRequest>(Validate(Initial()));
-  EXPECT_EQ(request.a.value(), -2.0L);
-  EXPECT_EQ(request.b.value(), 3.0L);
-  EXPECT_EQ(request.x0.value(), 1.5L);
-  EXPECT_EQ(request.Xmin.value(), -5.0L);
-  EXPECT_EQ(request.Xmax.value(), 5.0L);
-  EXPECT_EQ(request.Ymin.value(), -10.0L);
-  EXPECT_EQ(request.Ymax.value(), 10.0L);
+  EXPECT_EQ(request.a.Bits(), Real(-2).Bits());
+  EXPECT_EQ(request.b.Bits(), Real(3).Bits());
+  EXPECT_EQ(request.x0.Bits(), Real(1.5).Bits());
+  EXPECT_EQ(request.Xmin.Bits(), Real(-5).Bits());
+  EXPECT_EQ(request.Xmax.Bits(), Real(5).Bits());
+  EXPECT_EQ(request.Ymin.Bits(), Real(-10).Bits());
+  EXPECT_EQ(request.Ymax.Bits(), Real(10).Bits());
 }
 
 TEST(ValidateTest, FaultsEndTheRequestBeforeAnyLimitIsRead) {
