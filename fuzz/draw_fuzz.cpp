@@ -29,7 +29,7 @@ using pramik::ArithmeticFault;
 
 constexpr int kWidth = 649;
 constexpr int kHeight = 441;
-constexpr auto kSlowest = std::chrono::milliseconds(10);
+[[maybe_unused]] constexpr auto kSlowest = std::chrono::milliseconds(10);
 
 // The laid-out picture, without the window.
 struct FuzzPicture {
