@@ -74,7 +74,7 @@ bench: deps
 fuzz: deps
 	$(CMAKE) -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_BUILD_FUZZ=ON \
-	  -DPRAMIK_BUILD_GUI=ON -DPRAMIK_WERROR=$(WERROR) \
+	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE) --build build-fuzz --target run-fuzzers

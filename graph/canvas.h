@@ -102,6 +102,11 @@ class Picture {
   virtual Canvas& GetCanvas() = 0;
 };
 
+// The main window's picture as laid out at 96 pixels per inch; what files, tests, benchmarks and
+// fuzzers draw on unless told otherwise.
+inline constexpr int kLaidOutPictureWidth = 649;
+inline constexpr int kLaidOutPictureHeight = 441;
+
 // A picture without a window around a canvas it does not own: a fixed size and a visible flag.
 // What files, tests and benchmarks draw on.
 class FixedPicture final : public Picture {

@@ -1,12 +1,13 @@
 #include "ui/picture_export.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include "graph/draw.h"
 #include "graph/real.h"
-#include "platform/svg_canvas.h"
+#include "picture/bitmap_canvas.h"
+#include "picture/png_writer.h"
+#include "picture/svg_canvas.h"
+#include "platform/image_control.h"
 
 namespace pramik {
 namespace {
@@ -21,12 +22,16 @@ void ApplySettings(const CanvasSettings& settings, Canvas& canvas) {
 
 }  // namespace
 
+CanvasSettings SvgRecording::ShownSettings() const {
+  return picture_.AsPicture().GetCanvas().settings();
+}
+
 void SvgRecording::Start() {
   if (started_) return;
   started_ = true;
-  width_ = shown_.Width();
-  height_ = shown_.Height();
-  settings_ = shown_.GetCanvas().settings();
+  width_ = picture_.width();
+  height_ = picture_.height();
+  settings_ = ShownSettings();
 }
 
 void SvgRecording::Draw(const TPlotRequest& request) {
@@ -40,19 +45,20 @@ void SvgRecording::Erase(const PixelRect& rect) {
     // Nothing drawn before shows any more.
     drawings_.clear();
     erases_.clear();
-    settings_ = shown_.GetCanvas().settings();
+    settings_ = ShownSettings();
   } else {
     erases_.push_back(PartialErase{drawings_.size(), rect});
   }
 }
 
 QByteArray SvgRecording::Document() const {
-  // Before anything was done, the picture is the size it would be made at now.
-  SvgCanvas canvas(started_ ? width_ : shown_.Width(), started_ ? height_ : shown_.Height());
+  // Before anything was done, the picture is the size it would be made at now; the control's
+  // size is fixed in the window.
+  const int width = started_ ? width_ : picture_.width();
+  const int height = started_ ? height_ : picture_.height();
+  SvgCanvas canvas(width, height);
   ApplySettings(settings_, canvas);
-  // The geometry of every drawing came from the shown picture's size, which is fixed in the
-  // window.
-  FixedPicture picture(shown_.Width(), shown_.Height(), canvas);
+  FixedPicture picture(width, height, canvas);
   auto erase = erases_.begin();
   for (std::size_t drawing = 0; drawing <= drawings_.size(); ++drawing) {
     for (; erase != erases_.end() && erase->afterDrawings == drawing; ++erase) {
@@ -66,16 +72,17 @@ QByteArray SvgRecording::Document() const {
       // It stopped here on the shown picture too.
     }
   }
-  return canvas.Document();
+  return QByteArray::fromStdString(canvas.Document());
 }
 
-QByteArray EncodedPng(const QImage& bitmap) {
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(bitmap)) return {};
-  return encoded;
+QByteArray EncodedPng(ImageControl& picture) {
+  if (!picture.HasBitmap()) return {};
+  const auto* canvas = dynamic_cast<const BitmapCanvas*>(&picture.AsPicture().GetCanvas());
+  if (canvas == nullptr) return {};
+  const PngEncoding png = EncodePng(canvas->Bitmap());
+  if (!png.error.empty()) return {};
+  return QByteArray(reinterpret_cast<const char*>(png.bytes.data()),
+                    static_cast<qsizetype>(png.bytes.size()));
 }
 
 std::optional<QString> WriteFileReplacing(const QString& path, const QByteArray& content) {

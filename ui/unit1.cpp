@@ -152,7 +152,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   Button3 = button("Button3", QRect(8, 480, 65, 33), QStringLiteral("Konec"));
   obrazek = new ImageControl(client);
   obrazek->setObjectName(QStringLiteral("obrazek"));
-  obrazek->setGeometry(scale(QRect(136, 72, 649, 441)));
+  obrazek->setGeometry(scale(QRect(136, 72, kLaidOutPictureWidth, kLaidOutPictureHeight)));
   recording_ = std::make_unique<SvgRecording>(*obrazek);
 
   PopupMenu1 = new QMenu(this);
@@ -238,7 +238,7 @@ void TForm1::Button1Click() {
   }
   const TPlotRequest& request = std::get<TPlotRequest>(result);
   recording_->Draw(request);
-  Draw(request, *obrazek);
+  Draw(request, obrazek->AsPicture());
   // Only a completed drawing is described; a fault leaves the description as it was.
   drawn_.push_back(request);
   DescribePicture();
@@ -260,15 +260,17 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-  Canvas& canvas = obrazek->GetCanvas();
+  Picture& picture = obrazek->AsPicture();
+  Canvas& canvas = picture.GetCanvas();
   canvas.SetBrushColor(kWhite);
   // The fill covers the window's outer size, not the picture's: a window shrunk below the
-  // picture leaves the rest of the old drawing in the bitmap.
-  const QRect outer = frameGeometry();
-  const PixelRect fill{0, 0, outer.width(), outer.height()};
-  recording_->Erase(fill);
-  canvas.FillRect(fill);
-  obrazek->SetVisible(false);
+  // picture leaves the rest of the old drawing in the bitmap. Like everything on the bitmap it
+  // is measured in the bitmap's device pixels.
+  const QSize outer = frameGeometry().size();
+  const QSize outerOnBitmap = obrazek->ToDevicePixels(outer);
+  canvas.FillRect(PixelRect{0, 0, outerOnBitmap.width(), outerOnBitmap.height()});
+  recording_->Erase(PixelRect{0, 0, outer.width(), outer.height()});
+  picture.SetVisible(false);
   drawn_.clear();
   DescribePicture();
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
@@ -281,14 +283,14 @@ void TForm1::Oprogramu1Click() {
 
 void TForm1::Kopirovatobrazek1Click() {
   // A copy: the bitmap goes on changing with the next drawing.
-  QGuiApplication::clipboard()->setImage(obrazek->Bitmap().Bitmap().copy());
+  QGuiApplication::clipboard()->setImage(obrazek->Image().copy());
 }
 
 void TForm1::Ulozitobrazek1Click() {
   const QString path = chooseSavePath_ ? chooseSavePath_() : AskSavePath(*this);
   if (path.isEmpty()) return;
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-  const QByteArray content = svg ? recording_->Document() : EncodedPng(obrazek->Bitmap().Bitmap());
+  const QByteArray content = svg ? recording_->Document() : EncodedPng(*obrazek);
   std::optional<QString> problem;
   if (content.isEmpty()) {
     problem = QStringLiteral("the picture cannot be encoded");
@@ -304,8 +306,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   // Only a right click on a drawn picture that is shown; everything else is as if the picture
   // had no menu.
   const QPoint at = obrazek->mapFrom(this, event->pos());
-  if (event->reason() == QContextMenuEvent::Mouse && obrazek->IsVisible() &&
-      obrazek->Bitmap().HasBitmap() && obrazek->rect().contains(at)) {
+  if (event->reason() == QContextMenuEvent::Mouse && obrazek->AsPicture().IsVisible() &&
+      obrazek->HasBitmap() && obrazek->rect().contains(at)) {
     PopupMenu1->popup(event->globalPos());
     event->accept();
     return;
