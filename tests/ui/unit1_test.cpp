@@ -61,6 +61,44 @@ class TForm1Test : public QObject {
   // Clicks with the mouse, so the button takes the focus first, as a user's click does.
   static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
+  static QString Accessible(QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(text) : QStringLiteral("(none)");
+  }
+
+  // A right click at a point of the picture, as the window system delivers it: the picture
+  // takes no mouse input, so the click lands on the client area under it.
+  void RightClickOnPicture(QPoint inPicture = QPoint(300, 200)) {
+    RightClick(Form().obrazek->mapTo(&Form(), inPicture));
+  }
+  void RightClick(QPoint inWindow) {
+    QTest::mouseClick(Form().windowHandle(), Qt::RightButton, {}, inWindow);
+  }
+  bool MenuShown() {
+    const bool shown = Form().PopupMenu1->isVisible();
+    Form().PopupMenu1->hide();
+    return shown;
+  }
+
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // What pramik-plot writes for the arguments, or nothing if it failed.
+  static QByteArray Plotted(QStringList arguments, const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(PRAMIK_PLOT), arguments << QStringLiteral("-o") << path);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0) return {};
+    return Contents(path);
+  }
+
+  // The session manager ends an agreed session by sending the application a quit.
+  static void EndSession() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  }
+
  private slots:
   void init() {
     boxes_ = std::make_unique<RecordingBoxes>();
@@ -361,11 +399,6 @@ class TForm1Test : public QObject {
     QVERIFY(!Form().isVisible());
   }
 
-  static QString Accessible(QWidget* widget, QAccessible::Text text) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    return accessible != nullptr ? accessible->text(text) : QStringLiteral("(none)");
-  }
-
   void EveryFieldIsAnnouncedWithItsCaption_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("caption");
@@ -441,20 +474,6 @@ class TForm1Test : public QObject {
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
   }
 
-  // A right click at a point of the picture, as the window system delivers it: the picture
-  // takes no mouse input, so the click lands on the client area under it.
-  void RightClickOnPicture(QPoint inPicture = QPoint(300, 200)) {
-    RightClick(Form().obrazek->mapTo(&Form(), inPicture));
-  }
-  void RightClick(QPoint inWindow) {
-    QTest::mouseClick(Form().windowHandle(), Qt::RightButton, {}, inWindow);
-  }
-  bool MenuShown() {
-    const bool shown = Form().PopupMenu1->isVisible();
-    Form().PopupMenu1->hide();
-    return shown;
-  }
-
   void PictureMenuOnlyOnAShownDrawnPicture() {
     QCOMPARE(Form().PopupMenu1->actions().size(), 2);
     QCOMPARE(Form().Kopirovatobrazek1->text(), QStringLiteral("Kopírovat obrázek"));
@@ -501,19 +520,6 @@ class TForm1Test : public QObject {
     Click(Form().Button1);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
              copied.convertToFormat(QImage::Format_RGB32));
-  }
-
-  static QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-
-  // What pramik-plot writes for the arguments, or nothing if it failed.
-  static QByteArray Plotted(QStringList arguments, const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral(PRAMIK_PLOT), arguments << QStringLiteral("-o") << path);
-    if (!process.waitForFinished(60'000) || process.exitCode() != 0) return {};
-    return Contents(path);
   }
 
   void SavedFilesAreThoseOfPramikPlot_data() {
@@ -571,12 +577,6 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Information);
     QVERIFY(boxes_->shown[0].text.startsWith(QStringLiteral("Obrázek nelze uložit do ")));
-  }
-
-  // The session manager ends an agreed session by sending the application a quit.
-  static void EndSession() {
-    QEvent quit(QEvent::Quit);
-    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
   }
 
   void SessionEndAsksOnceAndIsRefusedOnNo() {
