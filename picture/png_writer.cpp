@@ -1,6 +1,7 @@
 #include "picture/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -46,6 +47,10 @@ bool WriteImage(png_structp png, png_infop info, const PixelBuffer& pixels, png_
   const auto height = static_cast<png_uint_32>(pixels.height());
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // The picture is a few flat colours: unfiltered rows with run-length compression come out
+  // barely larger than the adaptive filters' and deflate's best, at half the encoding time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
   png_write_info(png, info);
   for (int y = 0; y < pixels.height(); ++y) {
     const std::uint32_t* source = pixels.scanLine(y);
