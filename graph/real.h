@@ -109,6 +109,9 @@ class Real {
 
   long double value_ = 0.0L;
 #else
+  template <typename Value>
+  static Value OrThrow(Checked<Value> result);
+
   Extended bits_;
 #endif
 };
@@ -217,6 +220,79 @@ inline std::int64_t RoundToInt(Real value) {
 inline std::int64_t TruncToInt(Real value) {
   if (!value.IsFinite()) ThrowArithmeticFault(Fault::kInvalidOperation);
   return Real::ToInt64(std::trunc(value.value_));
+}
+#else  // PRAMIK_REAL_SOFT
+// The software backend is inline too: its common cases are a few integer instructions, and the
+// checked results stay in registers instead of passing through memory between calls.
+
+template <typename Value>
+inline Value Real::OrThrow(Checked<Value> result) {
+  if (result.fault != Fault::kNone) ThrowArithmeticFault(result.fault);
+  return result.value;
+}
+
+inline Real::Real(std::int64_t value) : bits_(soft::FromInt64(value)) {}
+inline Real::Real(double value) : bits_(soft::FromDouble(value)) {}
+
+inline Real Real::FromBits(Extended bits) {
+  Real real;
+  real.bits_ = bits;
+  return real;
+}
+inline Extended Real::Bits() const {
+  return bits_;
+}
+
+inline bool Real::IsZero() const {
+  return soft::IsZero(bits_);
+}
+inline bool Real::IsFinite() const {
+  return soft::IsFinite(bits_);
+}
+inline bool Real::IsInfinite() const {
+  return soft::IsInfinite(bits_);
+}
+inline bool Real::IsNaN() const {
+  return soft::IsNaN(bits_);
+}
+inline bool Real::SignBit() const {
+  return soft::SignBit(bits_);
+}
+
+inline Real operator+(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Add(left.bits_, right.bits_)));
+}
+inline Real operator-(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Subtract(left.bits_, right.bits_)));
+}
+inline Real operator*(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Multiply(left.bits_, right.bits_)));
+}
+inline Real operator/(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Divide(left.bits_, right.bits_)));
+}
+inline Real operator-(Real operand) {
+  return Real::FromBits(soft::Negate(operand.bits_));
+}
+inline Real Abs(Real operand) {
+  return Real::FromBits(soft::Abs(operand.bits_));
+}
+
+inline bool operator==(Real left, Real right) {
+  return Real::OrThrow(soft::Equal(left.bits_, right.bits_));
+}
+inline bool operator<(Real left, Real right) {
+  return Real::OrThrow(soft::Less(left.bits_, right.bits_));
+}
+inline bool operator<=(Real left, Real right) {
+  return Real::OrThrow(soft::LessOrEqual(left.bits_, right.bits_));
+}
+
+inline std::int64_t RoundToInt(Real value) {
+  return Real::OrThrow(soft::RoundToInt(value.bits_));
+}
+inline std::int64_t TruncToInt(Real value) {
+  return Real::OrThrow(soft::TruncToInt(value.bits_));
 }
 #endif
 
