@@ -42,11 +42,14 @@ test-asan: deps
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# graph/ and its tests on a second processor: cross-built for aarch64, where long double is not
-# the extended format and Real computes in software, and run under qemu-aarch64.
-test-aarch64: deps
+# graph/, the picture library and their tests on a second processor: cross-built for aarch64,
+# where long double is not the extended format and Real computes in software, and run under
+# qemu-aarch64. The picture's glyph tables are made by the generator of the normal build.
+test-aarch64: deps configure
+	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator
 	$(CMAKE) -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DPRAMIK_BUILD_GUI=OFF \
+	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/pramik-glyph-table-generator \
 	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
@@ -60,7 +63,7 @@ bench: deps
 fuzz: deps
 	$(CMAKE) -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_BUILD_FUZZ=ON \
-	  -DPRAMIK_BUILD_GUI=ON -DPRAMIK_WERROR=$(WERROR) \
+	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE) --build build-fuzz --target run-fuzzers

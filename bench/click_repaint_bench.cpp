@@ -10,17 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/image_control.h"
-#include "platform/message_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "ui/unit1.h"
 
 namespace {
-
-class SilentBoxes final : public pramik::MessageBoxes {
- public:
-  void ShowInformation(const QString&) override {}
-  bool Confirm(const QString&) override { return true; }
-  void ShowFault(const QString&) override {}
-};
 
 // Counts the picture's paint events.
 class PaintCounter final : public QObject {
@@ -44,7 +37,7 @@ void Click(QPushButton& button) {
 }
 
 void BM_KresleniClickToPictureRepainted(benchmark::State& state) {
-  SilentBoxes boxes;
+  pramik::testing::RecordingBoxes boxes;
   pramik::TForm1 form(boxes);
   form.show();
   while (form.windowHandle() == nullptr || !form.windowHandle()->isExposed()) {

@@ -12,6 +12,18 @@ function(add_graph_test name)
   add_test(NAME graph.${name} COMMAND ${name})
 endfunction()
 
+# add_picture_test(name [LIBS extra...]): tests/picture/<name>.cpp, GoogleTest. The target is
+# picture_<name>, as the platform tests may have a test of the same name.
+function(add_picture_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  if(NOT TARGET GTest::gtest)
+    find_package(GTest REQUIRED)
+  endif()
+  add_executable(picture_${name} ${name}.cpp)
+  target_link_libraries(picture_${name} PRIVATE picture GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  add_test(NAME picture.${name} COMMAND picture_${name})
+endfunction()
+
 # Qt Test: the offscreen platform, the pinned font's metrics at 96 dpi.
 function(_pramik_qt_test prefix name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})

@@ -1,5 +1,7 @@
 #include "graph/canvas.h"
 
+#include <limits>
+
 namespace pramik {
 
 void Canvas::LineTo(Point to) {
@@ -16,6 +18,12 @@ void Canvas::TextOut(Point at, std::string_view text) {
 
 void Canvas::FillRect(const PixelRect& rect) {
   PaintFill(rect);
+}
+
+PixelRect Canvas::PaintableArea() const {
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  return {kLeast, kLeast, kMost, kMost};
 }
 
 void Canvas::SetBrushColor(Color color) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -45,9 +46,13 @@ struct CanvasSettings {
   Point position;
 };
 
-// Font sizes in points become character heights in pixels at 96 pixels per inch.
+// Font sizes in points become character heights in pixels at 96 pixels per inch. Sizes beyond
+// any screen's give heights at the ends of the int range rather than overflow.
 constexpr int FontPixelHeight(int points) {
-  return (points * 96 + 36) / 72;
+  const std::int64_t height = (std::int64_t{points} * 96 + 36) / 72;
+  if (height > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (height < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(height);
 }
 
 class Canvas {
@@ -68,6 +73,10 @@ class Canvas {
   void SetFontSize(int points) { settings_.fontSizePoints = points; }
   void SetFontColor(Color color) { settings_.fontColor = color; }
   void SetBrushColor(Color color);
+
+  // The pixels this canvas can paint (right and bottom excluded): whatever lies outside shows
+  // nothing. Unbounded unless the canvas paints onto a bitmap of a known size.
+  virtual PixelRect PaintableArea() const;
 
  protected:
   // The painting itself; settings() holds the state to paint with. PaintText returns the width
@@ -92,6 +101,11 @@ class Picture {
   virtual int Height() const = 0;
   virtual Canvas& GetCanvas() = 0;
 };
+
+// The main window's picture as laid out at 96 pixels per inch; what files, tests, benchmarks and
+// fuzzers draw on unless told otherwise.
+inline constexpr int kLaidOutPictureWidth = 649;
+inline constexpr int kLaidOutPictureHeight = 441;
 
 // A picture without a window around a canvas it does not own: a fixed size and a visible flag.
 // What files, tests and benchmarks draw on.

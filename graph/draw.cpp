@@ -8,26 +8,22 @@
 namespace pramik {
 namespace {
 
-__extension__ typedef __int128 Int128;
-
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
 // Coordinates are kept in 64 bits and clipped by the canvas. A sum that leaves the 64-bit range
 // lies far outside any bitmap either way, so saturating it paints exactly the same pixels as the
 // exact value would, and never wraps around into a false pixel.
-std::int64_t Saturated(Int128 value) {
-  if (value < kInt64Min) return kInt64Min;
-  if (value > kInt64Max) return kInt64Max;
-  return static_cast<std::int64_t>(value);
+std::int64_t SaturatingAdd(std::int64_t left, std::int64_t right) {
+  if (right > 0 && left > kInt64Max - right) return kInt64Max;
+  if (right < 0 && left < kInt64Min - right) return kInt64Min;
+  return left + right;
 }
 
-std::int64_t Plus(std::int64_t left, std::int64_t right) {
-  return Saturated(Int128{left} + right);
-}
-
-std::int64_t Minus(std::int64_t left, std::int64_t right) {
-  return Saturated(Int128{left} - right);
+std::int64_t SaturatingSubtract(std::int64_t left, std::int64_t right) {
+  if (right < 0 && left > kInt64Max + right) return kInt64Max;
+  if (right > 0 && left < kInt64Min + right) return kInt64Min;
+  return left - right;
 }
 
 // The picture's geometry, read from its size at the start of every drawing.
@@ -84,14 +80,14 @@ void DrawGraph(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
 
 void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
   const Real xCrossing = (Real(g.xr) * request.x0) / (request.Xmax - request.Xmin);
-  const std::int64_t px = Plus(TruncToInt(xCrossing), g.cx);
+  const std::int64_t px = SaturatingAdd(TruncToInt(xCrossing), g.cx);
   const Real yCrossing = (Real(g.yr) * request.b) / (request.Ymax - request.Ymin);
-  const std::int64_t py = Minus(g.cy, TruncToInt(Real(10) + yCrossing));
+  const std::int64_t py = SaturatingSubtract(g.cy, TruncToInt(Real(10) + yCrossing));
   if (request.a > Real(0)) {
-    canvas.TextOut({Plus(px, 2), g.cy + 5}, request.x0Text);
+    canvas.TextOut({SaturatingAdd(px, 2), g.cy + 5}, request.x0Text);
     canvas.TextOut({g.cx - 38, py}, request.bText);
   } else if (request.a < Real(0)) {
-    canvas.TextOut({Minus(px, 18), g.cy + 5}, request.x0Text);
+    canvas.TextOut({SaturatingSubtract(px, 18), g.cy + 5}, request.x0Text);
     canvas.TextOut({g.cx + 15, py}, request.bText);
   }
 }
@@ -113,11 +109,12 @@ void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geome
 //   computed quotients well inside it, and every position between theirs is some tick's position;
 // - no tick can fault: the extent has been computed for the first tick without a fault, and every
 //   quotient is below 2^61 in magnitude, so truncating it never leaves the 64-bit range.
-// The picture's size bounds the positions painted: the bitmap is made at the picture's size, and
-// positions outside it would only be clipped.
+// The canvas's paintable area bounds the positions painted, lowest to highest: positions outside
+// it would only be clipped. It is the bitmap's, not the picture's: the bitmap keeps the size it
+// was made at while the picture may have changed its size since.
 template <typename Position, typename Paint>
-void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t positions,
-               const Position& position, const Paint& paint) {
+void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t lowest,
+               std::int64_t highest, const Position& position, const Paint& paint) {
   const std::int64_t kMin = TruncToInt(lower);
   const std::int64_t kMax = TruncToInt(upper);
   if (kMax < kMin) return;
@@ -136,8 +133,8 @@ void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t position
   const std::int64_t step = first <= last ? 1 : -1;
   const std::int64_t low = first <= last ? first : last;
   const std::int64_t high = first <= last ? last : first;
-  const std::int64_t from = low < 0 ? 0 : low;
-  const std::int64_t to = high > positions - 1 ? positions - 1 : high;
+  const std::int64_t from = low < lowest ? lowest : low;
+  const std::int64_t to = high > highest ? highest : high;
   if (from > to) {
     paint.MoveOnly(last);
     return;
@@ -183,9 +180,11 @@ void DrawXTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) 
       extent = request.Xmax - request.Xmin;
       haveExtent = true;
     }
-    return Plus(TruncToInt(product / extent), g.cx);
+    return SaturatingAdd(TruncToInt(product / extent), g.cx);
   };
-  DrawTicks(request.Xmin, request.Xmax, g.xr, g.width, position, XTick{canvas, g.cy});
+  const PixelRect area = canvas.PaintableArea();
+  DrawTicks(request.Xmin, request.Xmax, g.xr, area.left, SaturatingSubtract(area.right, 1),
+            position, XTick{canvas, g.cy});
 }
 
 void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
@@ -197,9 +196,11 @@ void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) 
       extent = request.Ymax - request.Ymin;
       haveExtent = true;
     }
-    return Minus(g.cy, TruncToInt(product / extent));
+    return SaturatingSubtract(g.cy, TruncToInt(product / extent));
   };
-  DrawTicks(request.Ymin, request.Ymax, g.yr, g.height, position, YTick{canvas, g.cx});
+  const PixelRect area = canvas.PaintableArea();
+  DrawTicks(request.Ymin, request.Ymax, g.yr, area.top, SaturatingSubtract(area.bottom, 1),
+            position, YTick{canvas, g.cx});
 }
 
 }  // namespace

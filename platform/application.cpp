@@ -3,10 +3,10 @@
 #include <exception>
 #include <stdexcept>
 
-#include <QFileInfo>
 #include <QIcon>
 #include <QProxyStyle>
 
+#include "graph/application_title.h"
 #include "platform/message_boxes.h"
 
 namespace pramik {
@@ -31,11 +31,7 @@ class ApplicationStyle final : public QProxyStyle {
 }  // namespace
 
 QString ApplicationTitle(const QString& programFilePath) {
-  QString name = QFileInfo(programFilePath).fileName();
-  const qsizetype dot = name.indexOf(QLatin1Char('.'));
-  if (dot >= 0) name.truncate(dot);
-  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-  return name;
+  return QString::fromStdString(ApplicationTitle(programFilePath.toStdString()));
 }
 
 Application::Application(int& argc, char** argv)

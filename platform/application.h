@@ -13,9 +13,8 @@ namespace pramik {
 
 class MessageBoxes;
 
-// The title an application takes from its program file: the file name up to its first ".", with
-// every character after the first in lower case ("/usr/bin/pramik" gives "pramik",
-// "C:/PRAMIK.EXE" gives "Pramik").
+// The title an application takes from its program file (the shared rule of
+// graph/application_title.h).
 QString ApplicationTitle(const QString& programFilePath);
 
 class Application final : public QApplication {

@@ -1,6 +1,6 @@
-// The one pinned face that stands in for "MS Sans Serif" everywhere: the windows' controls and
-// the texts painted on the bitmap. It is loaded from its file, not looked up by name, so the same
-// text gives the same pixels on every machine.
+// The pinned face that stands in for "MS Sans Serif" on the windows' controls: the same file the
+// picture library's glyph tables are made from. It is loaded from its file, not looked up by
+// name, so the windows look the same on every machine.
 #pragma once
 
 #include <QFont>

@@ -1,38 +1,72 @@
 // The picture control: a window control that shows the bitmap the drawing paints on.
 //
 // It owns the bitmap and its canvas. The bitmap is made on first use at the control's size at
-// that moment and kept until the control is destroyed. While the control is visible and the
+// that moment, in device pixels: on a screen that shows a logical pixel as 1.5 or 2 device pixels
+// the drawing is made at that many pixels, with its texts scaled alike, so thin lines stay one
+// device pixel. The canvas, and with it the ratio, is settled when the canvas is first asked
+// for, by then on the screen the window stands on. Both are kept until the control is
+// destroyed. While the control is visible and the
 // bitmap exists, the bitmap is shown unscaled at the control's top-left; before that the
 // window's background shows through. The control takes no mouse input.
 #pragma once
 
+#include <optional>
+
+#include <QImage>
+#include <QSize>
 #include <QWidget>
 
 #include "graph/canvas.h"
-#include "platform/bitmap_canvas.h"
+#include "picture/bitmap_canvas.h"
 
 namespace pramik {
 
-class ImageControl final : public QWidget, public Picture {
+class ImageControl final : public QWidget {
   Q_OBJECT
 
  public:
   explicit ImageControl(QWidget* parent = nullptr);
 
-  // Shown or hidden on its own account, whether or not its window is on the screen yet.
-  bool IsVisible() const override;
-  void SetVisible(bool visible) override { setVisible(visible); }
-  int Width() const override { return width(); }
-  int Height() const override { return height(); }
-  Canvas& GetCanvas() override { return canvas_; }
+  // The control as the drawing sees it: shown or hidden on its own account (whether or not its
+  // window is on the screen yet), its size in device pixels, its canvas.
+  Picture& AsPicture() { return picture_; }
+  const Picture& AsPicture() const { return picture_; }
 
-  const BitmapCanvas& Bitmap() const { return canvas_; }
+  bool HasBitmap() const { return canvas_ && canvas_->HasBitmap(); }
+  // The bitmap as an image on the bitmap's own memory, no copy, carrying the device-pixel ratio
+  // it was made at; a null image until the bitmap exists. Valid while the control lives.
+  QImage Image() const;
+
+  // A size in the control's logical pixels as the bitmap's device pixels, rounded as Qt rounds
+  // the window's own.
+  QSize ToDevicePixels(QSize logical) const { return logical * PixelRatio(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  BitmapCanvas canvas_;
+  class DrawnPicture final : public Picture {
+   public:
+    explicit DrawnPicture(ImageControl& control) : control_(control) {}
+    bool IsVisible() const override;
+    void SetVisible(bool visible) override { control_.setVisible(visible); }
+    int Width() const override { return control_.ToDevicePixels(control_.size()).width(); }
+    int Height() const override { return control_.ToDevicePixels(control_.size()).height(); }
+    Canvas& GetCanvas() override { return control_.EnsureCanvas(); }
+
+   private:
+    ImageControl& control_;
+  };
+
+  BitmapCanvas& EnsureCanvas();
+  // The screen's device pixels per logical pixel when the canvas was made, or now while there is
+  // no canvas yet. The bitmap's size, its texts and the way it is shown all keep to this one
+  // ratio, so they always agree.
+  qreal PixelRatio() const { return canvas_ ? canvasPixelRatio_ : devicePixelRatioF(); }
+
+  qreal canvasPixelRatio_ = 1;
+  std::optional<BitmapCanvas> canvas_;
+  DrawnPicture picture_{*this};
 };
 
 }  // namespace pramik

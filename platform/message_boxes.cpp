@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "graph/fault_text.h"
+
 namespace pramik {
 namespace {
 
@@ -44,8 +46,7 @@ void ShowWithOk(QMessageBox::Icon icon, const QString& title, const QString& tex
 }  // namespace
 
 QString FaultText(const QString& message) {
-  if (!message.isEmpty() && message.back() > QLatin1Char('.')) return message + QLatin1Char('.');
-  return message;
+  return QString::fromStdString(FaultText(message.toStdString()));
 }
 
 QtMessageBoxes::QtMessageBoxes(QString applicationTitle)

@@ -22,8 +22,7 @@ class MessageBoxes {
   virtual void ShowFault(const QString& message) = 0;
 };
 
-// A fault's message as the fault box shows it: a full stop is added when the last character
-// sorts after "." (so "Floating point overflow" gains one, a text ending in "." or "!" does not).
+// A fault's message as the fault box shows it (the shared rule of graph/fault_text.h).
 QString FaultText(const QString& message);
 
 // The real boxes: modal for the whole application, centred on the screen.

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "graph/canvas.h"
+
 namespace pramik {
 
 // The exit codes of pramik-plot (64 and 73 are the BSD sysexits codes for these cases).
@@ -34,8 +36,8 @@ struct PlotOptions {
   std::vector<LineTexts> lines{{"-2", "3"}};  // in drawing order
   std::string Xmin = "-5", Xmax = "5";
   std::string Ymin = "-10", Ymax = "10";
-  int width = 649;  // the main window's picture, as laid out
-  int height = 441;
+  int width = kLaidOutPictureWidth;
+  int height = kLaidOutPictureHeight;
   std::string outputPath;
   PictureFormat format = PictureFormat::png;
   friend bool operator==(const PlotOptions&, const PlotOptions&) = default;

@@ -1,17 +1,12 @@
 #include "tools/plot_render.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QImageWriter>
-#include <QSaveFile>
-#include <QString>
-
 #include "graph/draw.h"
+#include "graph/fault_text.h"
 #include "graph/real.h"
 #include "graph/validation.h"
-#include "platform/bitmap_canvas.h"
-#include "platform/message_boxes.h"
-#include "platform/svg_canvas.h"
+#include "picture/bitmap_canvas.h"
+#include "picture/png_writer.h"
+#include "picture/svg_canvas.h"
 
 namespace pramik {
 namespace {
@@ -29,54 +24,36 @@ std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& pictur
       Draw(std::get<TPlotRequest>(result), picture);
     }
   } catch (const ArithmeticFault& fault) {
-    return PlotFailure{kExitFault, FaultText(QString::fromUtf8(fault.what())).toStdString()};
+    return PlotFailure{kExitFault, FaultText(fault.what())};
   }
   return std::nullopt;
 }
 
-std::variant<QByteArray, PlotFailure> EncodedPng(const BitmapCanvas& canvas, int width,
-                                                 int height) {
-  QImage bitmap = canvas.Bitmap();
-  if (bitmap.isNull()) {  // nothing was painted: a new bitmap is white
-    bitmap = QImage(width, height, QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
+std::variant<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, PixelSize size) {
+  // Nothing painted: a new bitmap is white.
+  const PngEncoding png =
+      canvas.HasBitmap() ? EncodePng(canvas.Bitmap()) : EncodePng(PixelBuffer(size, kWhite));
+  if (!png.error.empty()) {
+    return PlotFailure{kExitCannotWrite,
+                       "pramik-plot: cannot encode the picture as PNG: " + png.error};
   }
-  QByteArray encoded;
-  QBuffer buffer(&encoded);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "png");
-  if (!writer.write(bitmap)) {
-    return PlotFailure{kExitCannotWrite, "pramik-plot: cannot encode the picture as PNG: " +
-                                             writer.errorString().toStdString()};
-  }
-  return encoded;
+  return std::string(png.bytes.begin(), png.bytes.end());
 }
 
 }  // namespace
 
-std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options) {
+std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
   if (options.format == PictureFormat::svg) {
     SvgCanvas canvas(options.width, options.height);
     FixedPicture picture(options.width, options.height, canvas);
     if (auto failure = DrawLines(options, picture)) return *failure;
     return canvas.Document();
   }
-  BitmapCanvas canvas([&options] { return QSize(options.width, options.height); });
+  const PixelSize size{options.width, options.height};
+  BitmapCanvas canvas([size] { return size; });
   FixedPicture picture(options.width, options.height, canvas);
   if (auto failure = DrawLines(options, picture)) return *failure;
-  return EncodedPng(canvas, options.width, options.height);
-}
-
-std::optional<std::string> WriteFileReplacing(const std::string& path, const QByteArray& content) {
-  QSaveFile file(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())));
-  // Never fall back to writing the target in place: a failure must leave it as it was.
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-    const std::string reason = file.errorString().toStdString();
-    file.cancelWriting();
-    return reason;
-  }
-  return std::nullopt;
+  return EncodedPng(canvas, size);
 }
 
 }  // namespace pramik

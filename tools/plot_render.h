@@ -1,14 +1,10 @@
 // pramik-plot's work: the lines of a command line drawn on one picture exactly as the main
-// window draws them ("Kreslení", then "Nové zadání" with the next a and b, and so on), encoded as
-// PNG or SVG, and written so that a failure never leaves a partial or changed file behind.
-// Needs a QGuiApplication (the pinned face).
+// window draws them ("Kreslení", then "Nové zadání" with the next a and b, and so on), on the
+// picture library, encoded as PNG or SVG. Standard C++ only: no window system, no Qt.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <variant>
-
-#include <QByteArray>
 
 #include "tools/plot_options.h"
 
@@ -21,10 +17,7 @@ struct PlotFailure {
 
 // The encoded picture, or the first failure: the validation's message (exit 1), the fault
 // box's text (exit 2), or a PNG that could not be encoded (exit 73). Nothing is written here.
-std::variant<QByteArray, PlotFailure> RenderPlot(const PlotOptions& options);
-
-// Writes content to a temporary file beside path and renames it over path only when all of it
-// was written. Returns why it could not, or nothing on success.
-std::optional<std::string> WriteFileReplacing(const std::string& path, const QByteArray& content);
+// The bytes of the file.
+std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options);
 
 }  // namespace pramik

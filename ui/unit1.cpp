@@ -122,7 +122,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   Button3 = button("Button3", QRect(8, 480, 65, 33), QStringLiteral("Konec"));
   obrazek = new ImageControl(client);
   obrazek->setObjectName(QStringLiteral("obrazek"));
-  obrazek->setGeometry(scale(QRect(136, 72, 649, 441)));
+  obrazek->setGeometry(scale(QRect(136, 72, kLaidOutPictureWidth, kLaidOutPictureHeight)));
 
   QWidget::setTabOrder(Edit1, Edit2);
   QWidget::setTabOrder(Edit2, Button1);
@@ -181,7 +181,7 @@ void TForm1::Button1Click() {
     boxes_.ShowInformation(QString::fromStdString(failure->message));
     return;
   }
-  Draw(std::get<TPlotRequest>(result), *obrazek);
+  Draw(std::get<TPlotRequest>(result), obrazek->AsPicture());
 }
 
 void TForm1::Button2Click() {
@@ -196,13 +196,15 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-  Canvas& canvas = obrazek->GetCanvas();
+  Picture& picture = obrazek->AsPicture();
+  Canvas& canvas = picture.GetCanvas();
   canvas.SetBrushColor(kWhite);
   // The fill covers the window's outer size, not the picture's: a window shrunk below the
-  // picture leaves the rest of the old drawing in the bitmap.
-  const QRect outer = frameGeometry();
+  // picture leaves the rest of the old drawing in the bitmap. Like everything on the bitmap it
+  // is measured in the bitmap's device pixels.
+  const QSize outer = obrazek->ToDevicePixels(frameGeometry().size());
   canvas.FillRect(PixelRect{0, 0, outer.width(), outer.height()});
-  obrazek->SetVisible(false);
+  picture.SetVisible(false);
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();
 }

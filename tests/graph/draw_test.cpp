@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -306,52 +307,108 @@ TEST_F(DrawTest, NextDrawingStartsFromTheSettingsAFaultLeft) {
   EXPECT_EQ(parts.xAxis[1].state.penWidth, 1);
 }
 
-// Far-apart limits: the ticks lie closer than a pixel, and every column (row) of the picture
-// between the outermost ticks gets one, in the order of the full loop, which ends at the last one.
+// Far-apart limits: the ticks lie closer than a pixel, and every column (row) between the
+// outermost ticks gets one, in the order of the full loop, which ends at the last one. The
+// recording canvas has no bitmap to clip to, so the rows 441 and 442 below the picture get theirs
+// too, as in the full loop.
 TEST_F(DrawTest, DenseTicksCoverEveryPixelBetweenTheOutermost) {
   const Parts parts = DrawAndSplit(Texts("1E10", "3", "1E9", "1E9"));
   std::vector<std::int64_t> columns, rows;
   for (std::int64_t i = 0; i < 649; ++i) columns.push_back(i);
-  for (std::int64_t i = 440; i >= 0; --i) rows.push_back(i);
+  for (std::int64_t i = 442; i >= 0; --i) rows.push_back(i);
   EXPECT_EQ(TickColumns(parts, 221), columns);
   EXPECT_EQ(TickRows(parts, 324), rows);
   EXPECT_EQ(picture_.GetCanvas().settings().position, (Point{327, 0}));
 }
 
-// The same positions, tick for tick, as a loop over every integer would give, on small pictures
-// where that loop is cheap. The positions are computed here as the formulas write them.
+// A recording canvas on a bitmap of its own size, which need not be the picture's: the bitmap
+// keeps the size it was made at when the picture's size changes.
+class BitmapRecordingCanvas final : public Canvas {
+ public:
+  explicit BitmapRecordingCanvas(PixelRect bitmap) : bitmap_(bitmap) {}
+
+  PixelRect PaintableArea() const override { return bitmap_; }
+  const std::vector<PaintOperation>& operations() const { return operations_; }
+
+ protected:
+  void PaintLine(Point from, Point to) override {
+    Record({PaintOperation::Kind::kLine, from, to, {}, {}, {}});
+  }
+  std::int64_t PaintText(Point at, std::string_view text) override {
+    Record({PaintOperation::Kind::kText, at, {}, std::string(text), {}, {}});
+    return 0;
+  }
+  void PaintFill(const PixelRect& rect) override {
+    Record({PaintOperation::Kind::kFill, {}, {}, {}, rect, {}});
+  }
+
+ private:
+  void Record(PaintOperation operation) {
+    const CanvasSettings& now = settings();
+    operation.state = {now.penWidth, now.fontSizePoints, now.fontColor, now.brushColor};
+    operations_.push_back(std::move(operation));
+  }
+
+  PixelRect bitmap_;
+  std::vector<PaintOperation> operations_;
+};
+
+// The same positions, tick for tick, as a loop over every integer would give, within what the
+// canvas can paint, on small pictures where that loop is cheap. The positions are computed here
+// as the formulas write them.
 TEST_F(DrawTest, DenseTicksMatchTheFullLoop) {
+  constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
   const struct {
-    int width, height;
-    const char* limit;
-  } cases[] = {{11, 7, "30"}, {11, 7, "25.9"}, {40, 3, "1000.5"}, {2, 30, "77"}};
+    int width, height;    // the picture's
+    PixelRect paintable;  // the canvas's
+    const char *xLimit, *yLimit;
+  } cases[] = {
+      {11, 7, {0, 0, 11, 7}, "30", "30"},
+      {11, 7, {0, 0, 11, 7}, "25.9", "25.9"},
+      {40, 3, {0, 0, 40, 3}, "1000.5", "1000.5"},
+      {2, 30, {0, 0, 2, 30}, "77", "77"},
+      {11, 7, {-kFar, -kFar, kFar, kFar}, "30", "30"},  // no bitmap: nothing clipped
+      // The picture shrank by a row after the bitmap was made: the bitmap's last row gets its
+      // tick, as in the full loop.
+      {649, 440, {0, 0, 649, 441}, "5", "1000"},
+      {600, 300, {0, 0, 649, 441}, "5000", "5000"},  // shrank both ways
+      {649, 441, {0, 0, 300, 200}, "5000", "5000"},  // grew
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", limits " +
-                 c.limit);
-    RecordingPicture picture(c.width, c.height);
-    const TPlotRequest request = Request(Texts("1", "0", c.limit, c.limit));
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " on " +
+                 std::to_string(c.paintable.right) + " x " + std::to_string(c.paintable.bottom) +
+                 ", limits " + c.xLimit + " and " + c.yLimit);
+    BitmapRecordingCanvas canvas(c.paintable);
+    FixedPicture picture(c.width, c.height, canvas);
+    const TPlotRequest request = Request(Texts("1", "0", c.xLimit, c.yLimit));
     Draw(request, picture);
-    const Parts parts = Split(picture.canvas().operations(), 0, c.width, c.height);
+    const Parts parts = Split(canvas.operations(), 0, c.width, c.height);
     const std::int64_t xr = c.width - 1, yr = c.height + 1, cx = (xr + 1) / 2, cy = (yr + 1) / 2;
     std::vector<std::int64_t> columns, rows;
     for (std::int64_t k = TruncToInt(request.Xmin); k <= TruncToInt(request.Xmax); ++k) {
       const std::int64_t q = TruncToInt((Real(k) * Real(xr)) / (request.Xmax - request.Xmin)) + cx;
-      if (q >= 0 && q < c.width && (columns.empty() || columns.back() != q)) columns.push_back(q);
+      if (q >= c.paintable.left && q < c.paintable.right &&
+          (columns.empty() || columns.back() != q)) {
+        columns.push_back(q);
+      }
     }
     for (std::int64_t k = TruncToInt(request.Ymin); k <= TruncToInt(request.Ymax); ++k) {
       const std::int64_t q = cy - TruncToInt((Real(k) * Real(yr)) / (request.Ymax - request.Ymin));
-      if (q >= 0 && q < c.height && (rows.empty() || rows.back() != q)) rows.push_back(q);
+      if (q >= c.paintable.top && q < c.paintable.bottom && (rows.empty() || rows.back() != q)) {
+        rows.push_back(q);
+      }
     }
     EXPECT_EQ(TickColumns(parts, cy), columns);
     EXPECT_EQ(TickRows(parts, cx), rows);
   }
 }
 
-// Limits at the ends of the 64-bit range: no loop over 2^64 integers, no overflow.
+// Limits at the ends of the 64-bit range: no loop over 2^64 integers, no overflow; a tick on
+// every column, and on every row from 0 to yr.
 TEST_F(DrawTest, TicksNearTheEndsOfTheIntegerRange) {
   const Parts parts = DrawAndSplit(Texts("1", "0", "9.2E18", "9.2E18"));
   EXPECT_EQ(parts.xTicks.size(), 649u);
-  EXPECT_EQ(parts.yTicks.size(), 441u);
+  EXPECT_EQ(parts.yTicks.size(), 443u);
 }
 
 }  // namespace

@@ -1,26 +1,18 @@
 // The application object: its title rule, and that a fault thrown by any event handler stops in
 // notify, is shown in the fault box, and lets the event loop go on.
 #include <stdexcept>
-#include <vector>
 
 #include <QAction>
 #include <QTest>
 
 #include "graph/real.h"
 #include "platform/application.h"
-#include "platform/message_boxes.h"
+#include "tests/support/recording_boxes.h"
 
 namespace pramik {
 namespace {
 
-// Records the faults instead of showing them.
-class RecordingFaultBoxes final : public MessageBoxes {
- public:
-  void ShowInformation(const QString&) override {}
-  bool Confirm(const QString&) override { return false; }
-  void ShowFault(const QString& message) override { faults.push_back(message); }
-  std::vector<QString> faults;
-};
+using testing::RecordingBoxes;
 
 // An object whose handling of an event throws what the test asks for.
 class Thrower final : public QObject {
@@ -117,7 +109,7 @@ class ApplicationTest : public QObject {
   void FaultsInHandlersReachTheFaultBox() {
     QFETCH(int, what);
     QFETCH(QString, message);
-    RecordingFaultBoxes boxes;
+    RecordingBoxes boxes;
     auto& application = *static_cast<Application*>(qApp);
     application.SetFaultBoxes(&boxes);
     Thrower thrower;
@@ -133,7 +125,7 @@ class ApplicationTest : public QObject {
     application.SetFaultBoxes(nullptr);
 
     QCOMPARE(thrower.handled, 3);
-    QCOMPARE(boxes.faults, std::vector<QString>(3, message));
+    QCOMPARE(boxes.Texts(RecordingBoxes::Kind::Fault), QStringList(3, message));
   }
 
   // A command's fault stops in the handler's own frame and reaches the same fault box; the code
@@ -142,7 +134,7 @@ class ApplicationTest : public QObject {
   void FaultsInCommandHandlersStopWhereTheyRun() {
     QFETCH(int, what);
     QFETCH(QString, message);
-    RecordingFaultBoxes boxes;
+    RecordingBoxes boxes;
     auto& application = *static_cast<Application*>(qApp);
     application.SetFaultBoxes(&boxes);
     ThrowingCommand command;
@@ -154,7 +146,7 @@ class ApplicationTest : public QObject {
     application.SetFaultBoxes(nullptr);
 
     QCOMPARE(command.ran, 2);
-    QCOMPARE(boxes.faults, std::vector<QString>(2, message));
+    QCOMPARE(boxes.Texts(RecordingBoxes::Kind::Fault), QStringList(2, message));
   }
 
   void WithoutBoxesAFaultIsStillStopped() {

@@ -37,7 +37,7 @@ class ImageControlTest : public QObject {
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!window.picture->Bitmap().HasBitmap());
+    QVERIFY(!window.picture->HasBitmap());
     const QImage shot = Shot(window);
     QCOMPARE(shot.pixelColor(20, 10), kBackground);
     QCOMPARE(shot.pixelColor(139, 89), kBackground);
@@ -47,13 +47,13 @@ class ImageControlTest : public QObject {
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    Canvas& canvas = window.picture->GetCanvas();
+    Canvas& canvas = window.picture->AsPicture().GetCanvas();
     canvas.SetBrushColor(kRed);
     canvas.FillRect(PixelRect{0, 0, 2, 3});
-    QCOMPARE(window.picture->Bitmap().Bitmap().size(), QSize(120, 80));
+    QCOMPARE(window.picture->Image().size(), QSize(120, 80));
     // Growing the control later leaves the bitmap as it was made.
     window.picture->resize(150, 90);
-    QCOMPARE(window.picture->Bitmap().Bitmap().size(), QSize(120, 80));
+    QCOMPARE(window.picture->Image().size(), QSize(120, 80));
 
     const QImage shot = Shot(window);
     QCOMPARE(shot.pixelColor(20, 10), QColor(255, 0, 0));
@@ -65,27 +65,41 @@ class ImageControlTest : public QObject {
     QCOMPARE(shot.pixelColor(145, 95), kBackground);
   }
 
+  // The image is a view of the bitmap's memory, not a copy: what is painted later shows in an
+  // image taken before.
+  void TheImageReadsTheBitmapWhereItIs() {
+    Window window;
+    Canvas& canvas = window.picture->AsPicture().GetCanvas();
+    canvas.FillRect(PixelRect{0, 0, 1, 1});
+    const QImage before = window.picture->Image();
+    QCOMPARE(before.pixelColor(5, 6), QColor(255, 255, 255));
+    canvas.SetBrushColor(kRed);
+    canvas.FillRect(PixelRect{5, 6, 7, 8});
+    QCOMPARE(before.pixelColor(5, 6), QColor(255, 0, 0));
+    QCOMPARE(window.picture->Image().constBits(), before.constBits());
+  }
+
   void HiddenItShowsNothing() {
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.picture->GetCanvas().FillRect(PixelRect{0, 0, 120, 80});
-    window.picture->SetVisible(false);
-    QVERIFY(!window.picture->IsVisible());
+    window.picture->AsPicture().GetCanvas().FillRect(PixelRect{0, 0, 120, 80});
+    window.picture->AsPicture().SetVisible(false);
+    QVERIFY(!window.picture->AsPicture().IsVisible());
     QCOMPARE(Shot(window).pixelColor(50, 50), kBackground);
-    window.picture->SetVisible(true);
+    window.picture->AsPicture().SetVisible(true);
     QCOMPARE(Shot(window).pixelColor(50, 50), QColor(255, 255, 255));
   }
 
   void VisibilityIsItsOwnBeforeTheWindowIsShown() {
     Window window;
-    QVERIFY(window.picture->IsVisible());
-    window.picture->SetVisible(false);
-    QVERIFY(!window.picture->IsVisible());
-    window.picture->SetVisible(true);
-    QVERIFY(window.picture->IsVisible());
-    QCOMPARE(window.picture->Width(), 120);
-    QCOMPARE(window.picture->Height(), 80);
+    QVERIFY(window.picture->AsPicture().IsVisible());
+    window.picture->AsPicture().SetVisible(false);
+    QVERIFY(!window.picture->AsPicture().IsVisible());
+    window.picture->AsPicture().SetVisible(true);
+    QVERIFY(window.picture->AsPicture().IsVisible());
+    QCOMPARE(window.picture->AsPicture().Width(), 120);
+    QCOMPARE(window.picture->AsPicture().Height(), 80);
   }
 
   void TheMouseGoesThrough() {

@@ -2,7 +2,7 @@
 #include <QTest>
 
 #include "platform/message_boxes.h"
-#include "tests/platform/modal_box.h"
+#include "tests/support/modal_answer.h"
 
 namespace pramik {
 namespace {

@@ -121,7 +121,7 @@ class RecordingCanvas final : public Canvas {
   int brushChanges_ = 0;
 };
 
-// The picture control as the drawing sees it, laid out at 649 x 441 and visible, as at start-up.
+// The picture control as the drawing sees it, at its laid-out size and visible, as at start-up.
 class RecordingPicture final : public Picture {
  public:
   RecordingPicture() = default;
@@ -137,8 +137,8 @@ class RecordingPicture final : public Picture {
 
  private:
   bool visible_ = true;
-  int width_ = 649;
-  int height_ = 441;
+  int width_ = kLaidOutPictureWidth;
+  int height_ = kLaidOutPictureHeight;
   RecordingCanvas canvas_;
 };
 

@@ -3,7 +3,6 @@
 // the drawing painted at the cells it painted them, and strokes of both pen widths.
 #include <set>
 
-#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -14,26 +13,16 @@
 
 #include "graph/draw.h"
 #include "graph/validation.h"
-#include "platform/fonts.h"
+#include "picture/glyphs.h"
 #include "platform/image_control.h"
-#include "platform/message_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "tests/support/recording_canvas.h"
 #include "ui/unit1.h"
 
 namespace pramik {
 namespace {
 
-// The window must show no box at all here; any it would show is kept to be reported.
-class NoBoxes final : public MessageBoxes {
- public:
-  void ShowInformation(const QString& text) override { shown.append(text); }
-  bool Confirm(const QString& text) override {
-    shown.append(text);
-    return false;
-  }
-  void ShowFault(const QString& message) override { shown.append(message); }
-  QStringList shown;
-};
+using testing::RecordingBoxes;
 
 // Runs pramik-plot with the arguments and "-o output"; true when it succeeded.
 bool Plot(QStringList arguments, const QString& output) {
@@ -88,7 +77,7 @@ class PlotPicturesTest : public QObject {
     const QImage plotted(output);
     QVERIFY(!plotted.isNull());
 
-    NoBoxes boxes;
+    RecordingBoxes boxes;  // the window must show no box at all here
     TForm1 form(boxes);
     form.show();
     const auto field = [&form](const char* name) {
@@ -112,11 +101,11 @@ class PlotPicturesTest : public QObject {
       field("Edit2")->setText(lines[index].section(QLatin1Char(','), 1, 1));
       button("Button1")->click();
     }
-    QCOMPARE(boxes.shown, QStringList());
+    QCOMPARE(boxes.Texts(), QStringList());
     const auto* picture = form.findChild<ImageControl*>(QStringLiteral("obrazek"));
     QVERIFY(picture != nullptr);
-    QVERIFY(picture->Bitmap().HasBitmap());
-    const QImage shown = picture->Bitmap().Bitmap().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(picture->HasBitmap());
+    const QImage shown = picture->Image().convertToFormat(QImage::Format_RGB32);
     const QImage fromFile = plotted.convertToFormat(QImage::Format_RGB32);
     QCOMPARE(fromFile.size(), shown.size());
     QCOMPARE(fromFile.pixel(100, 221), qRgb(0, 0, 0));  // on the x axis: not a blank picture
@@ -156,7 +145,7 @@ class PlotPicturesTest : public QObject {
       expectedTexts << QStringLiteral("%1 at %2,%3 %4px %5")
                            .arg(QString::fromStdString(operation.text))
                            .arg(operation.from.x)
-                           .arg(operation.from.y + QFontMetrics(StandInFont(pixelHeight)).ascent())
+                           .arg(operation.from.y + GlyphTableFor(pixelHeight).ascent)
                            .arg(pixelHeight)
                            .arg(Colour(operation.state.fontColor));
     }
@@ -174,7 +163,9 @@ class PlotPicturesTest : public QObject {
         strokeWidths.insert(attributes.value(QStringLiteral("stroke-width")).toString());
       }
       if (reader.name() == QStringLiteral("text")) {
-        QCOMPARE(attributes.value(QStringLiteral("font-family")).toString(), StandInFamily());
+        QCOMPARE(
+            attributes.value(QStringLiteral("font-family")).toString(),
+            QString::fromUtf8(GlyphFamily().data(), static_cast<qsizetype>(GlyphFamily().size())));
         const QString x = attributes.value(QStringLiteral("x")).toString();
         const QString y = attributes.value(QStringLiteral("y")).toString();
         const QString size = attributes.value(QStringLiteral("font-size")).toString();

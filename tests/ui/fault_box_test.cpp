@@ -7,7 +7,7 @@
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
-#include "tests/platform/modal_box.h"
+#include "tests/support/modal_answer.h"
 #include "ui/unit1.h"
 
 namespace pramik {
@@ -42,10 +42,10 @@ class FaultBoxTest : public QObject {
     // Nothing was rolled back or drawn, and the window works on.
     QVERIFY(form.isVisible());
     QCOMPARE(form.Edit2->text(), QStringLiteral("1E5000"));
-    QVERIFY(!form.obrazek->Bitmap().HasBitmap());
+    QVERIFY(!form.obrazek->HasBitmap());
     form.Edit2->setText(QStringLiteral("3"));
     QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QVERIFY(form.obrazek->Bitmap().HasBitmap());
+    QVERIFY(form.obrazek->HasBitmap());
 
     // The real confirmation box: No and Esc both refuse the close.
     for (const bool byEscape : {false, true}) {

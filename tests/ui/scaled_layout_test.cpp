@@ -9,7 +9,7 @@
 
 #include "platform/fonts.h"
 #include "platform/image_control.h"
-#include "tests/ui/recording_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "ui/form_layout.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -67,7 +67,7 @@ class ScaledLayoutTest : public QObject {
 
     // The drawing takes the picture's actual size: the y axis in its middle column.
     form.Button1Click();
-    const QImage bitmap = form.obrazek->Bitmap().Bitmap();
+    const QImage bitmap = form.obrazek->Image();
     QCOMPARE(bitmap.size(), form.obrazek->size());
     const int axisColumn = bitmap.width() / 2;
     QCOMPARE(bitmap.pixelColor(axisColumn, 40), QColor(Qt::black));

@@ -8,7 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/image_control.h"
-#include "tests/ui/recording_boxes.h"
+#include "tests/support/recording_boxes.h"
 #include "ui/unit1.h"
 
 namespace pramik {
@@ -48,7 +48,7 @@ class TForm1Test : public QObject {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
   }
-  QImage Bitmap() { return form_->obrazek->Bitmap().Bitmap(); }
+  QImage Bitmap() { return form_->obrazek->Image(); }
   // Clicks with the mouse, so the button takes the focus first, as a user's click does.
   static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -176,8 +176,8 @@ class TForm1Test : public QObject {
   }
 
   void PictureStartsVisibleAndEmpty() {
-    QVERIFY(Form().obrazek->IsVisible());
-    QVERIFY(!Form().obrazek->Bitmap().HasBitmap());
+    QVERIFY(Form().obrazek->AsPicture().IsVisible());
+    QVERIFY(!Form().obrazek->HasBitmap());
     QVERIFY(!Form().obrazek->isEnabled());
     const QImage shot = Form().grab().toImage();
     const QPoint inside = Form().obrazek->mapTo(&Form(), QPoint(300, 200));
@@ -187,7 +187,7 @@ class TForm1Test : public QObject {
   void DrawAtStartPaintsTheInitialGraph() {
     Click(Form().Button1);
     QVERIFY(boxes_->shown.empty());
-    QVERIFY(Form().obrazek->IsVisible());
+    QVERIFY(Form().obrazek->AsPicture().IsVisible());
     const QImage bitmap = Bitmap();
     QCOMPARE(bitmap.size(), QSize(649, 441));
     // Axes on row 221 and column 324, the line's last point at (648, 376).
@@ -240,8 +240,8 @@ class TForm1Test : public QObject {
     QCOMPARE(FocusName(), focus);
     QCOMPARE(Texts().Xmin, typed.Xmin);
     QCOMPARE(Texts().b, typed.b);
-    QVERIFY(!Form().obrazek->Bitmap().HasBitmap());
-    QVERIFY(Form().obrazek->IsVisible());
+    QVERIFY(!Form().obrazek->HasBitmap());
+    QVERIFY(Form().obrazek->AsPicture().IsVisible());
   }
 
   void NewInputLocksTheLimitsUntilTheNextDraw() {
@@ -287,7 +287,7 @@ class TForm1Test : public QObject {
 
   void EraseAtStartHidesThePictureAndEmptiesTheFields() {
     Click(Form().Button4);
-    QVERIFY(!Form().obrazek->IsVisible());
+    QVERIFY(!Form().obrazek->AsPicture().IsVisible());
     for (QLineEdit* field : AllFields()) {
       QCOMPARE(field->text(), QString());
       QVERIFY(!field->isReadOnly());
@@ -299,7 +299,7 @@ class TForm1Test : public QObject {
     // The next drawing comes up on a white picture.
     SetTexts({"-2", "3", "-5", "5", "-10", "10"});
     Click(Form().Button1);
-    QVERIFY(Form().obrazek->IsVisible());
+    QVERIFY(Form().obrazek->AsPicture().IsVisible());
     QCOMPARE(Bitmap().pixelColor(100, 100), QColor(Qt::white));
     QCOMPARE(Bitmap().pixelColor(100, 221), QColor(Qt::black));
   }

@@ -6,28 +6,17 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 
 #include "platform/fonts.h"
-#include "tests/ui/recording_boxes.h"
+#include "tests/support/modal_answer.h"
+#include "tests/support/recording_boxes.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 
 namespace pramik {
 namespace {
 
-// Runs `whileOpen` once Form2 is the active modal window (the test then closes it).
-void WhenOpen(TForm2& form, std::function<void()> whileOpen) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, &form, whileOpen] {
-    if (QApplication::activeModalWidget() != &form || !form.isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    whileOpen();
-  });
-  timer->start();
-}
+using testing::WhenOpen;
 
 class TForm2Test : public QObject {
   Q_OBJECT

@@ -1,10 +1,12 @@
-// A stand-in for the message boxes that records what the windows would have shown, with the
-// focus at that moment, and answers the confirmation box as the test says.
+// The one stand-in for the message boxes: records what would have been shown, with the focus at
+// that moment, and answers the confirmation box as the test says. No box ever comes up.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QApplication>
+#include <QStringList>
 #include <QWidget>
 
 #include "platform/message_boxes.h"
@@ -26,6 +28,15 @@ class RecordingBoxes final : public MessageBoxes {
     return confirmAnswer;
   }
   void ShowFault(const QString& message) override { Record(Kind::Fault, message); }
+
+  // The texts shown, in order: of one kind, or of every kind.
+  QStringList Texts(std::optional<Kind> kind = std::nullopt) const {
+    QStringList texts;
+    for (const Shown& box : shown) {
+      if (!kind || box.kind == *kind) texts << box.text;
+    }
+    return texts;
+  }
 
   std::vector<Shown> shown;
   bool confirmAnswer = false;

@@ -10,18 +10,18 @@
 //   ends and round joins.
 // - A text fills its cell with the brush colour, then stands in the pinned face at the font's
 //   pixel height with its baseline at the cell's top plus the face's ascent, in the font colour.
+//   The cell's size and the ascent are the glyph tables', as on the bitmap.
 // - A fill becomes a rectangle in the brush colour.
 //
 // Successive lines that continue one another are written as one element (a wide pen's as one
 // polyline, a one-pixel pen's straight runs as one line), so the axes and the graph, painted as
-// hundreds of one-pixel steps, stay a handful of elements. Whatever lies wholly
-// outside the picture is left out, and lines are cut at a margin around it: coordinates far
-// outside never reach the file. Needs a QGuiApplication (the face's metrics).
+// hundreds of one-pixel steps, stay a handful of elements. Whatever lies wholly outside the
+// picture is left out, and lines are cut at a margin around it: coordinates far outside never
+// reach the file.
 #pragma once
 
+#include <string>
 #include <vector>
-
-#include <QByteArray>
 
 #include "graph/canvas.h"
 
@@ -29,11 +29,14 @@ namespace pramik {
 
 class SvgCanvas final : public Canvas {
  public:
-  // A white picture of width × height pixels, as a new bitmap starts.
+  // A white picture of width x height pixels, as a new bitmap starts.
   SvgCanvas(int width, int height);
 
   // The whole document as painted so far, UTF-8. May be asked for at any time.
-  QByteArray Document() const;
+  std::string Document() const;
+
+  // The picture: ticks beyond it are left out, as on a bitmap of its size.
+  PixelRect PaintableArea() const override { return {0, 0, width_, height_}; }
 
  protected:
   void PaintLine(Point from, Point to) override;
@@ -48,11 +51,11 @@ class SvgCanvas final : public Canvas {
   };
 
   void FlushStroke();
-  QByteArray StrokeElements(const PendingStroke& stroke) const;
+  std::string StrokeElements(const PendingStroke& stroke) const;
 
   int width_;
   int height_;
-  QByteArray body_;
+  std::string body_;
   PendingStroke pending_;
 };
 

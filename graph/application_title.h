@@ -1,0 +1,17 @@
+// The title an application takes from its program file, shared by every front end that shows the
+// information and fault boxes under it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pramik {
+
+// The file name (after the last "/") up to its first ".", with every character after the first
+// in lower case: "/usr/bin/pramik" gives "pramik", "C:/PRAMIK.EXE" gives "Pramik",
+// "ŘEŠENÍ.EXE" gives "Řešení". UTF-8. Lower case is known for ASCII, Latin-1 and Latin
+// Extended-A, which covers Czech; other characters, and bytes that are not UTF-8, stay as they
+// are.
+std::string ApplicationTitle(std::string_view programFilePath);
+
+}  // namespace pramik

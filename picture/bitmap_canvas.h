@@ -1,0 +1,85 @@
+// The picture's bitmap and its canvas: a pixel buffer painted with exact pixel rules, by our own
+// rasteriser and glyph tables, the same on every machine and in every front end.
+//
+// One-pixel lines leave out their end point; wider pens paint every pixel whose centre lies within
+// half the pen's width of the segment, which makes a stroke of that width with round ends; texts
+// fill their cell with the brush colour, then draw the glyphs in the font colour; fills exclude
+// the right column and the bottom row. Everything is clipped to the bitmap before any work is
+// done, so a line a trillion pixels long costs what its visible part costs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "graph/canvas.h"
+#include "picture/pixel_buffer.h"
+
+namespace pramik {
+
+class BitmapCanvas final : public Canvas {
+ public:
+  // The bitmap is made on the first painting, fill or brush change, white, at the size that
+  // sizeWhenCreated gives then (the picture's size in device pixels at that moment). textScale is
+  // the number of device pixels per 96-dpi pixel: a font size of p points is drawn
+  // round(FontPixelHeight(p) x textScale) pixels high.
+  explicit BitmapCanvas(std::function<PixelSize()> sizeWhenCreated, double textScale = 1.0);
+
+  bool HasBitmap() const { return made_; }
+  // Empty until the bitmap exists.
+  const PixelBuffer& Bitmap() const { return bitmap_; }
+  double textScale() const { return textScale_; }
+
+  // Called after every change of the bitmap's pixels, e.g. to schedule a repaint of the control.
+  void SetChangedHandler(std::function<void()> handler) { changed_ = std::move(handler); }
+
+  // The bitmap once it exists; unbounded before.
+  PixelRect PaintableArea() const override;
+
+ protected:
+  void PaintLine(Point from, Point to) override;
+  std::int64_t PaintText(Point at, std::string_view text) override;
+  void PaintFill(const PixelRect& rect) override;
+  void BrushChanged() override;
+
+ private:
+  // The covered pixels of one row of a stroke: columns first to last, both included.
+  struct Run {
+    std::int64_t row, first, last;
+  };
+
+  // The graph is hundreds of steps of a pixel or two in a three-pixel pen. A stroke's shape
+  // depends only on its step and the pen's width, so the shapes of short steps are worked out
+  // once per pen width and then only placed.
+  static constexpr int kLongestCachedStep = 2;
+  static constexpr int kCachedStepSide = 2 * kLongestCachedStep + 1;
+  struct StepShapes {
+    int penWidth = 0;
+    std::array<std::vector<Run>, kCachedStepSide * kCachedStepSide> runs;
+    std::array<bool, kCachedStepSide * kCachedStepSide> known{};
+  };
+
+  void EnsureBitmap() {
+    if (!made_) MakeBitmap();
+  }
+  void MakeBitmap();
+  void NotifyChanged() {
+    if (changed_) changed_();
+  }
+  // Paints a short step of a wide pen from its cached shape; false if the step is not short.
+  bool PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color);
+  // Out of line: made once per step and pen width.
+  [[gnu::noinline]] static std::vector<Run> MakeStepShape(Point step, int penWidth);
+
+  std::function<PixelSize()> sizeWhenCreated_;
+  double textScale_;
+  std::function<void()> changed_;
+  PixelBuffer bitmap_;
+  bool made_ = false;
+  StepShapes stepShapes_;
+};
+
+}  // namespace pramik

@@ -1,0 +1,87 @@
+// The picture's glyphs: the pinned face (Liberation Sans Regular, standing in for "MS Sans Serif")
+// rasterised when the project is built into one-bit glyph tables for printable ASCII, at every
+// pixel height the picture's two fonts take at the supported text scales. Every text the drawing
+// writes is ASCII (number texts, "0", "x", "y"); any other character is drawn as the face's
+// missing-glyph box.
+//
+// Cell height and advances follow the face's metrics as Qt reports them for the same face
+// without antialiasing and with full hinting: the cell is ascent + descent high and as wide as the
+// sum of the hinted advances. Texts are not kerned: the glyphs stand at their advances, so a
+// text's width is the sum of its characters' widths wherever it stands.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace pramik {
+
+// Device pixels per 96-dpi pixel at which the picture's texts have exact glyph tables: the
+// window's device-pixel ratios from 1 to 4 in quarter steps.
+inline constexpr std::array<double, 13> kTextScales = {1.0,  1.25, 1.5,  1.75, 2.0,  2.25, 2.5,
+                                                       2.75, 3.0,  3.25, 3.5,  3.75, 4.0};
+
+// A font size in points as a character height in device pixels: its height at 96 dpi times the
+// text scale, rounded to the nearest pixel with halves up.
+int ScaledFontPixelHeight(int points, double textScale);
+
+// One glyph's ink: `rows` rows of `width` pixels, its top-left `left` pixels right of the pen and
+// `top` pixels above the baseline. Each row is (width + 7) / 8 bytes from `bits` on in the
+// table's bits, the leftmost pixel in the most significant bit.
+struct Glyph {
+  std::int16_t advance = 0;
+  std::int16_t left = 0;
+  std::int16_t top = 0;
+  std::uint16_t width = 0;
+  std::uint16_t rows = 0;
+  std::uint32_t bits = 0;
+
+  bool Ink(const std::uint8_t* tableBits, int column, int row) const {
+    const std::uint8_t byte = tableBits[bits + static_cast<std::uint32_t>(row) * RowBytes() +
+                                        static_cast<std::uint32_t>(column) / 8];
+    return (byte >> (7 - column % 8)) & 1;
+  }
+  std::uint32_t RowBytes() const { return (width + 7u) / 8u; }
+};
+
+inline constexpr char32_t kFirstGlyphCharacter = U' ';
+inline constexpr char32_t kLastGlyphCharacter = U'~';
+// Printable ASCII, then the missing-glyph box.
+inline constexpr std::size_t kGlyphCount = kLastGlyphCharacter - kFirstGlyphCharacter + 2;
+
+// The glyphs of the face at one pixel height.
+struct GlyphTable {
+  int pixelHeight = 0;
+  int ascent = 0;
+  int descent = 0;
+  const std::uint8_t* bits = nullptr;
+  std::array<Glyph, kGlyphCount> glyphs{};
+
+  int CellHeight() const { return ascent + descent; }
+  // The glyph for a character; the missing-glyph box for anything outside printable ASCII.
+  const Glyph& For(char32_t character) const {
+    if (character < kFirstGlyphCharacter || character > kLastGlyphCharacter) {
+      return glyphs[kGlyphCount - 1];
+    }
+    return glyphs[character - kFirstGlyphCharacter];
+  }
+};
+
+// Every table made at build time, by ascending pixel height.
+std::span<const GlyphTable> GlyphTables();
+// The face's family name, as the font file gives it.
+std::string_view GlyphFamily();
+
+// The table at a pixel height; for a height without a table, the nearest one (the smaller of two
+// equally near).
+const GlyphTable& GlyphTableFor(int pixelHeight);
+
+// Takes the first character off a UTF-8 text. A byte that does not start a well-formed sequence
+// is taken alone and read as U+FFFD. The text must not be empty.
+char32_t TakeCharacter(std::string_view& text);
+
+// The width of a text's cell: the sum of its glyphs' advances.
+std::int64_t TextWidth(const GlyphTable& table, std::string_view text);
+
+}  // namespace pramik

@@ -1,0 +1,160 @@
+// The glyph tables made at build time: every supported size present, cells and glyphs as the
+// pinned face gives them, and the reading of UTF-8 texts.
+#include "picture/glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "graph/canvas.h"
+
+namespace pramik {
+namespace {
+
+std::vector<std::string> ArtOf(const GlyphTable& table, const Glyph& glyph) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < glyph.rows; ++row) {
+    std::string line;
+    for (int column = 0; column < glyph.width; ++column) {
+      line += glyph.Ink(table.bits, column, row) ? '#' : '.';
+    }
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+bool HasInk(const GlyphTable& table, const Glyph& glyph) {
+  for (const std::string& row : ArtOf(table, glyph)) {
+    if (row.find('#') != std::string::npos) return true;
+  }
+  return false;
+}
+
+// Both fonts of the picture at every text scale the window supports have a table of exactly
+// their height, with a glyph for every printable character.
+TEST(GlyphsTest, EverySupportedSizeHasItsTable) {
+  for (const double scale : kTextScales) {
+    for (const int points : {8, 10}) {
+      SCOPED_TRACE(std::to_string(points) + " pt at " + std::to_string(scale));
+      const int height = ScaledFontPixelHeight(points, scale);
+      const GlyphTable& table = GlyphTableFor(height);
+      ASSERT_EQ(table.pixelHeight, height);
+      EXPECT_GE(table.CellHeight(), height);
+      for (char32_t character = U' '; character <= U'~'; ++character) {
+        EXPECT_GT(table.For(character).advance, 0) << static_cast<char>(character);
+      }
+      // Digits and the minus sign have ink; the blank has none.
+      EXPECT_TRUE(HasInk(table, table.For(U'8')));
+      EXPECT_TRUE(HasInk(table, table.For(U'-')));
+      EXPECT_FALSE(HasInk(table, table.For(U' ')));
+    }
+  }
+  const auto tables = GlyphTables();
+  for (std::size_t i = 1; i < tables.size(); ++i) {
+    EXPECT_LT(tables[i - 1].pixelHeight, tables[i].pixelHeight);
+  }
+}
+
+TEST(GlyphsTest, ScaledPixelHeightsRoundHalvesUp) {
+  const struct {
+    int points;
+    double scale;
+    int height;
+  } cases[] = {
+      {8, 1.0, 11},
+      {10, 1.0, 13},
+      {8, 1.5, 17},   // 16.5
+      {10, 1.5, 20},  // 19.5
+      {10, 2.0, 26},
+      {10, 2.5, 33},
+      {8, 4.0, 44},  // 32.5
+      {0, 2.0, 0},
+      // Sizes beyond any screen's: no overflow on the way, the ends of the range.
+      {std::numeric_limits<int>::max(), 1.0, 1000000000},
+      {std::numeric_limits<int>::min(), 1.0, -1000000000},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScaledFontPixelHeight(c.points, c.scale), c.height)
+        << c.points << " pt at " << c.scale;
+  }
+}
+
+// Heights without a table take the nearest one, the smaller of two equally near.
+TEST(GlyphsTest, OtherHeightsTakeTheNearestTable) {
+  const struct {
+    int asked, given;
+  } cases[] = {{12, 11}, {15, 14}, {18, 17}, {0, 11}, {-5, 11}, {1000, 52}};
+  for (const auto& c : cases) EXPECT_EQ(GlyphTableFor(c.asked).pixelHeight, c.given) << c.asked;
+}
+
+// The face's metrics as Qt reports them for the pinned face without antialiasing and with full
+// hinting (ascent + descent, hinted advances).
+TEST(GlyphsTest, CellsAtNinetySixDotsPerInch) {
+  const GlyphTable& small = GlyphTableFor(11);
+  EXPECT_EQ(small.ascent, 10);
+  EXPECT_EQ(small.descent, 2);
+  EXPECT_EQ(TextWidth(small, "1.50"), 6 + 3 + 6 + 6);
+  const GlyphTable& large = GlyphTableFor(13);
+  EXPECT_EQ(large.ascent, 12);
+  EXPECT_EQ(large.descent, 3);
+  EXPECT_EQ(TextWidth(large, "-10"), 4 + 7 + 7);
+  EXPECT_EQ(GlyphFamily(), "Liberation Sans");
+}
+
+TEST(GlyphsTest, KnownGlyphShapes) {
+  const GlyphTable& table = GlyphTableFor(13);
+  const Glyph& one = table.For(U'1');
+  EXPECT_EQ(one.left, 1);
+  EXPECT_EQ(one.top, 10);
+  EXPECT_EQ(ArtOf(table, one),
+            (std::vector<std::string>{"..#...", ".##...", "#.#...", "..#...", "..#...", "..#...",
+                                      "..#...", "..#...", "..#...", "######"}));
+  const Glyph& x = table.For(U'x');
+  EXPECT_EQ(x.top, 7);
+  EXPECT_EQ(ArtOf(table, x), (std::vector<std::string>{".#...#.", ".##.##.", "..#.#..", "...#...",
+                                                       "..#.#..", ".#..##.", ".#...#."}));
+  // Anything else is the face's missing-glyph box.
+  for (const char32_t other : {U'\u00ed', U'\t', U'\u007f', U'\uFFFD'}) {
+    const Glyph& box = table.For(other);
+    EXPECT_EQ(&box, &table.glyphs[kGlyphCount - 1]);
+    EXPECT_EQ(ArtOf(table, box).front(), "########");
+  }
+}
+
+TEST(GlyphsTest, TakeCharacterReadsUtf8) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<char32_t> characters;
+  } cases[] = {
+      {"ASCII", "-1.5", {U'-', U'1', U'.', U'5'}},
+      {"two bytes", "K\xc4\x8d", {U'K', U'\u010d'}},
+      {"three bytes",
+       "\xe2\x88\x92"
+       "5",
+       {U'\u2212', U'5'}},
+      {"four bytes", "\xf0\x9f\x98\x80", {U'\U0001F600'}},
+      {"stray continuation",
+       "\x80"
+       "a",
+       {U'\uFFFD', U'a'}},
+      {"cut short", "a\xe2\x88", {U'a', U'\uFFFD', U'\uFFFD'}},
+      {"overlong", "\xc0\x80", {U'\uFFFD', U'\uFFFD'}},
+      {"overlong three", "\xe0\x80\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},
+      {"surrogate", "\xed\xa0\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD'}},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80", {U'\uFFFD', U'\uFFFD', U'\uFFFD', U'\uFFFD'}},
+      {"NUL", std::string("a\0b", 3), {U'a', U'\0', U'b'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string_view rest = c.text;
+    std::vector<char32_t> characters;
+    while (!rest.empty()) characters.push_back(TakeCharacter(rest));
+    EXPECT_EQ(characters, c.characters);
+  }
+}
+
+}  // namespace
+}  // namespace pramik

@@ -1,0 +1,18 @@
+// Writing pramik-plot's picture so that a failure never leaves a partial or changed file behind.
+// Standard C++ and POSIX.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pramik {
+
+// Writes content to a temporary file beside path and renames it over path only when all of it
+// reached the disk; on any failure the temporary file is removed and path is left as it was.
+// A new file gets the permissions the umask allows, a replaced one keeps its own; a symbolic
+// link is followed, so the file it points to is replaced and the link stays. Returns why it could
+// not write, or nothing on success.
+std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view content);
+
+}  // namespace pramik
