@@ -77,7 +77,8 @@ inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint6
 #if defined(__x86_64__)
   // The compiler's 128-bit division calls a library routine built for any 128-bit divisor; with
   // high below the divisor the quotient fits 64 bits, and the processor's own 128-by-64 division
-  // gives it and the remainder in one instruction.
+  // gives it and the remainder in one instruction. (A high half at or above the divisor, outside
+  // what these functions promise, traps here instead of giving a wrong quotient.)
   std::uint64_t quotient = 0, remainder = 0;
   __asm__("divq %[divisor]"
           : "=a"(quotient), "=d"(remainder)
