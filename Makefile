@@ -3,6 +3,7 @@
 
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
+BUILD_TYPE ?= RelWithDebInfo
 CMAKE    := cmake
 ifeq ($(CI),true)
 WERROR   := ON
@@ -11,7 +12,11 @@ WERROR   ?= OFF
 endif
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test test-asan test-aarch64 bench fuzz screenshot package clean \
+# What the main build tree is configured with. The tree is configured again whenever this
+# changes (CI=true, WERROR, BUILD_TYPE), not only the first time.
+CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR)
+
+.PHONY: all deps configure build run test test-asan test-aarch64 bench fuzz screenshot package clean FORCE \
         web web-build bench-web
 
 all: build
@@ -19,10 +24,16 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja: | deps
-	$(CMAKE) -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRAMIK_WERROR=$(WERROR)
+# The options of the last configuration, rewritten (and so newer) only when they change.
+$(BUILD)/configure-options: FORCE
+	@mkdir -p $(BUILD)
+	@echo '$(CONFIGURE_OPTIONS)' | cmp -s - $@ || echo '$(CONFIGURE_OPTIONS)' >$@
 
-configure: $(BUILD)/build.ninja
+$(BUILD)/configured: $(BUILD)/configure-options | deps
+	$(CMAKE) -S . -B $(BUILD) $(CONFIGURE_OPTIONS)
+	@touch $@
+
+configure: $(BUILD)/configured
 
 build: deps configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)

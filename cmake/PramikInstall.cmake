@@ -6,7 +6,12 @@
 include(GNUInstallDirs)
 
 set(PRAMIK_APP_ID cz.pramik.Pramik)
-set(PRAMIK_MAINTAINER "The Pramik developers <pramik@localhost>"
+# Build trees configured earlier cached a placeholder address on localhost, which Debian's checks
+# refuse.
+if(PRAMIK_MAINTAINER MATCHES "@localhost>$")
+  unset(PRAMIK_MAINTAINER CACHE)
+endif()
+set(PRAMIK_MAINTAINER "The Pramik developers <developers@pramik.cz>"
     CACHE STRING "The Maintainer field of the Debian package")
 
 install(TARGETS pramik pramik-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -17,14 +22,33 @@ install(FILES data/${PRAMIK_APP_ID}.svg
 install(FILES data/${PRAMIK_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The manual pages and the Debian changelog carry the version; Debian wants them compressed
+# (-n: no name or time stamp inside, so the same sources give the same package).
+set(PRAMIK_MANUAL_PAGES ${PROJECT_BINARY_DIR}/man/pramik.1 ${PROJECT_BINARY_DIR}/man/pramik-plot.1)
+configure_file(docs/pramik.1.in man/pramik.1 @ONLY)
+configure_file(docs/pramik-plot.1.in man/pramik-plot.1 @ONLY)
+configure_file(data/debian/changelog.in debian/changelog @ONLY)
+set(compressed)
+foreach(file IN LISTS PRAMIK_MANUAL_PAGES ITEMS ${PROJECT_BINARY_DIR}/debian/changelog)
+  add_custom_command(OUTPUT ${file}.gz COMMAND gzip -9nkf ${file} DEPENDS ${file} VERBATIM)
+  list(APPEND compressed ${file}.gz)
+endforeach()
+add_custom_target(compressed-documents ALL DEPENDS ${compressed})
+install(FILES ${PROJECT_BINARY_DIR}/man/pramik.1.gz ${PROJECT_BINARY_DIR}/man/pramik-plot.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The licence (MIT, with a word on the font) and the changelog, as Debian's packages keep them.
+install(FILES data/debian/copyright ${PROJECT_BINARY_DIR}/debian/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pramik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "graphs of linear functions y = ax + b")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pramik draws the graph of y = ax + b with its axes, a tick at every integer and, in red,\n\
-the line's crossings with the axes. Further lines can be drawn on the same axes.\n\
-pramik-plot writes the same graphs as PNG or SVG files, for worksheets and scripts.")
+    "Pramik draws the graph of y = ax + b with its axes, a tick at every integer\n\
+and, in red, the line's crossings with the axes. Further lines can be drawn on\n\
+the same axes. pramik-plot writes the same graphs as PNG or SVG files, for\n\
+worksheets and scripts.")
 set(CPACK_PACKAGE_CONTACT "${PRAMIK_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -35,4 +59,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION math)
 # loaded from its file by path, and Qt's platform plugins, loaded at run time.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-qpa-plugins")
+# Qt's Wayland platform plugin, so that the window runs natively on Wayland desktops; without
+# it Qt falls back to X11 through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -2,9 +2,9 @@
 // validation are drawn on the laid-out picture at one of the supported text scales, with the
 // picture and its bitmap at that scale's device-pixel size, as a HiDPI window makes them.
 // Findings are crashes, undefined behaviour, any exception other than the three arithmetic
-// faults, a bitmap of the wrong size, and drawings slower than 10 ms per 649 x 441 pixels:
-// whatever the numbers, the work is bounded by the bitmap, not by the coordinates or the number
-// of ticks.
+// faults, a bitmap of the wrong size, and (under libFuzzer, not when replayed as a test)
+// drawings slower than 10 ms per 649 x 441 pixels: whatever the numbers, the work is bounded by
+// the bitmap, not by the coordinates or the number of ticks.
 //
 // Input: six texts separated by newlines (a, b, Xmin, Xmax, Ymin, Ymax); with fewer, the texts
 // are a, b, Xmax and Ymax, each minimum being its maximum with a "-" before it, so that most
@@ -31,7 +31,7 @@ using pramik::ArithmeticFault;
 
 constexpr int kWidth = 649;
 constexpr int kHeight = 441;
-constexpr auto kSlowest = std::chrono::milliseconds(10);
+[[maybe_unused]] constexpr auto kSlowest = std::chrono::milliseconds(10);
 
 // The laid-out picture at a text scale, without the window.
 struct FuzzPicture {
@@ -102,6 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (request == nullptr) return 0;
 
   const std::size_t scaleIndex = size % pramik::kTextScales.size();
+#ifdef PRAMIK_FUZZ_REPLAY
+  // Replayed as a test (under sanitizers and emulation too): what the drawing does counts, not
+  // how long it takes on a busy machine.
+  TimedDraw(*request, scaleIndex);
+#else
   const double scale = pramik::kTextScales[scaleIndex];
   const auto slowest =
       std::chrono::duration_cast<std::chrono::steady_clock::duration>(kSlowest * (scale * scale));
@@ -110,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int attempt = 0; TimedDraw(*request, scaleIndex) > slowest; ++attempt) {
     if (attempt == 2) Finding("a drawing took longer than 10 ms per laid-out picture's pixels");
   }
+#endif
   return 0;
 }

@@ -10,8 +10,8 @@ namespace pramik::soft {
 namespace {
 
 constexpr int kBias = kExponentBias;
-constexpr int kLargestExponent = 0x7FFE;
-constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+constexpr int kLargestExponent = static_cast<int>(detail::kLargestExponent);
+constexpr std::uint64_t kHalf = detail::kHalf;
 
 constexpr Checked<Extended> Faulted(Fault fault) {
   return {Extended{}, fault};
@@ -94,37 +94,11 @@ int CompareMagnitudes(Extended left, Extended right) {
   return 0;
 }
 
-Checked<std::int64_t> ToInteger(Extended value, bool round) {
-  if (!IsFinite(value)) return {0, Fault::kInvalidOperation};
-  if (IsZero(value)) return {0};
-  const bool negative = SignBit(value);
-  const Normalized n = Normalize(value);
-  // The value is significand / 2^shift.
-  const int shift = kBias + 63 - n.exponent;
-  if (shift <= 0) {
-    // 2^63 or more: only -2^63 fits.
-    if (shift == 0 && negative && n.significand == kIntegerBit) {
-      return {std::numeric_limits<std::int64_t>::min()};
-    }
-    return {0, Fault::kInvalidOperation};
-  }
-  std::uint64_t magnitude = 0;
-  if (shift <= 64) {
-    magnitude = shift == 64 ? 0 : n.significand >> shift;
-    const std::uint64_t rest =
-        shift == 64 ? n.significand : n.significand & ((std::uint64_t{1} << shift) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (round && (rest > half || (rest == half && (magnitude & 1) != 0))) ++magnitude;
-  }  // else below one half: zero either way
-  constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
-  if (magnitude > (negative ? kLargest + 1 : kLargest)) return {0, Fault::kInvalidOperation};
-  // Two's complement wrapping is exact here, -2^63 included.
-  return {static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude)};
-}
-
 }  // namespace
 
-Checked<Extended> Add(Extended left, Extended right) {
+namespace detail {
+
+Checked<Extended> CompleteAdd(Extended left, Extended right) {
   if (IsNaN(left) || IsNaN(right)) return Faulted(Fault::kInvalidOperation);
   bool negative = SignBit(left);
   bool otherNegative = SignBit(right);
@@ -199,11 +173,7 @@ Checked<Extended> Add(Extended left, Extended right) {
   return RoundAndPack(negative, exponent, high, low);
 }
 
-Checked<Extended> Subtract(Extended left, Extended right) {
-  return Add(left, Negate(right));
-}
-
-Checked<Extended> Multiply(Extended left, Extended right) {
+Checked<Extended> CompleteMultiply(Extended left, Extended right) {
   if (IsNaN(left) || IsNaN(right)) return Faulted(Fault::kInvalidOperation);
   const bool negative = SignBit(left) != SignBit(right);
   if (IsInfinite(left) || IsInfinite(right)) {
@@ -223,7 +193,7 @@ Checked<Extended> Multiply(Extended left, Extended right) {
   return RoundAndPack(negative, exponent, product.high, product.low);
 }
 
-Checked<Extended> Divide(Extended left, Extended right) {
+Checked<Extended> CompleteDivide(Extended left, Extended right) {
   if (IsNaN(left) || IsNaN(right)) return Faulted(Fault::kInvalidOperation);
   const bool negative = SignBit(left) != SignBit(right);
   if (IsInfinite(left)) {
@@ -259,6 +229,36 @@ Checked<Extended> Divide(Extended left, Extended right) {
   return RoundAndPack(negative, exponent, division.quotient, rest);
 }
 
+Checked<std::int64_t> CompleteToInteger(Extended value, bool round) {
+  if (!IsFinite(value)) return {0, Fault::kInvalidOperation};
+  if (IsZero(value)) return {0};
+  const bool negative = SignBit(value);
+  const Normalized n = Normalize(value);
+  // The value is significand / 2^shift.
+  const int shift = kBias + 63 - n.exponent;
+  if (shift <= 0) {
+    // 2^63 or more: only -2^63 fits.
+    if (shift == 0 && negative && n.significand == kIntegerBit) {
+      return {std::numeric_limits<std::int64_t>::min()};
+    }
+    return {0, Fault::kInvalidOperation};
+  }
+  std::uint64_t magnitude = 0;
+  if (shift <= 64) {
+    magnitude = shift == 64 ? 0 : n.significand >> shift;
+    const std::uint64_t rest =
+        shift == 64 ? n.significand : n.significand & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (round && (rest > half || (rest == half && (magnitude & 1) != 0))) ++magnitude;
+  }  // else below one half: zero either way
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::int64_t>::max();
+  if (magnitude > (negative ? kLargest + 1 : kLargest)) return {0, Fault::kInvalidOperation};
+  // Two's complement wrapping is exact here, -2^63 included.
+  return {static_cast<std::int64_t>(negative ? 0 - magnitude : magnitude)};
+}
+
+}  // namespace detail
+
 Checked<bool> Equal(Extended left, Extended right) {
   if (IsNaN(left) || IsNaN(right)) return {false, Fault::kInvalidOperation};
   if (IsZero(left) && IsZero(right)) return {true};
@@ -278,14 +278,6 @@ Checked<bool> LessOrEqual(Extended left, Extended right) {
   const Checked<bool> less = Less(left, right);
   if (less.fault != Fault::kNone || less.value) return less;
   return Equal(left, right);
-}
-
-Checked<std::int64_t> RoundToInt(Extended value) {
-  return ToInteger(value, true);
-}
-
-Checked<std::int64_t> TruncToInt(Extended value) {
-  return ToInteger(value, false);
 }
 
 }  // namespace pramik::soft

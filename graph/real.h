@@ -21,6 +21,7 @@
 #endif
 
 #if defined(PRAMIK_REAL_X87)
+#include <cmath>
 #include <limits>
 static_assert(std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
@@ -104,9 +105,13 @@ class Real {
 #if defined(PRAMIK_REAL_X87)
   // The result of + - * /, checked against its operands.
   static Real CheckedResult(long double result, long double left, long double right);
+  static std::int64_t ToInt64(long double integral);
 
   long double value_ = 0.0L;
 #else
+  template <typename Value>
+  static Value OrThrow(Checked<Value> result);
+
   Extended bits_;
 #endif
 };
@@ -119,5 +124,176 @@ std::int64_t RoundToInt(Real value);
 
 // The integer part, toward zero. Invalid operation under the same conditions as RoundToInt.
 std::int64_t TruncToInt(Real value);
+
+#if defined(PRAMIK_REAL_X87)
+// The x87 backend is defined here, inline, so that a chain of operations keeps its values in the
+// unit's registers instead of storing and reloading ten-byte values around every call; only the
+// faults leave the line.
+
+// The common check of + - *: a NaN result is an invalid operation; an infinite result of two
+// finite operands is an overflow. An infinite operand gives an exact infinite result, no fault.
+inline Real Real::CheckedResult(long double result, long double left, long double right) {
+  if (std::isnan(result)) ThrowArithmeticFault(Fault::kInvalidOperation);
+  if (std::isinf(result) && std::isfinite(left) && std::isfinite(right)) {
+    ThrowArithmeticFault(Fault::kOverflow);
+  }
+  Real real;
+  real.value_ = result;
+  return real;
+}
+
+inline Real::Real(std::int64_t value) : value_(static_cast<long double>(value)) {}
+inline Real::Real(double value) : value_(value) {}
+
+inline bool Real::IsZero() const {
+  return value_ == 0.0L;
+}
+inline bool Real::IsFinite() const {
+  return std::isfinite(value_);
+}
+inline bool Real::IsInfinite() const {
+  return std::isinf(value_);
+}
+inline bool Real::IsNaN() const {
+  return std::isnan(value_);
+}
+inline bool Real::SignBit() const {
+  return std::signbit(value_);
+}
+
+inline Real operator+(Real left, Real right) {
+  return Real::CheckedResult(left.value_ + right.value_, left.value_, right.value_);
+}
+inline Real operator-(Real left, Real right) {
+  return Real::CheckedResult(left.value_ - right.value_, left.value_, right.value_);
+}
+inline Real operator*(Real left, Real right) {
+  return Real::CheckedResult(left.value_ * right.value_, left.value_, right.value_);
+}
+inline Real operator/(Real left, Real right) {
+  if (right.value_ == 0.0L) {
+    if (left.value_ == 0.0L || std::isnan(left.value_)) {
+      ThrowArithmeticFault(Fault::kInvalidOperation);
+    }
+    // An infinity divided by zero stays an exact infinity, as on the floating-point unit.
+    if (std::isfinite(left.value_)) ThrowArithmeticFault(Fault::kDivisionByZero);
+  }
+  return Real::CheckedResult(left.value_ / right.value_, left.value_, right.value_);
+}
+inline Real operator-(Real operand) {
+  operand.value_ = -operand.value_;
+  return operand;
+}
+inline Real Abs(Real operand) {
+  operand.value_ = std::fabs(operand.value_);
+  return operand;
+}
+
+inline bool operator==(Real left, Real right) {
+  if (left.IsNaN() || right.IsNaN()) ThrowArithmeticFault(Fault::kInvalidOperation);
+  return left.value_ == right.value_;
+}
+inline bool operator<(Real left, Real right) {
+  if (left.IsNaN() || right.IsNaN()) ThrowArithmeticFault(Fault::kInvalidOperation);
+  return left.value_ < right.value_;
+}
+inline bool operator<=(Real left, Real right) {
+  if (left.IsNaN() || right.IsNaN()) ThrowArithmeticFault(Fault::kInvalidOperation);
+  return left.value_ <= right.value_;
+}
+
+// -2^63 itself fits; 2^63 does not.
+inline std::int64_t Real::ToInt64(long double integral) {
+  constexpr long double kTwoTo63 = 9223372036854775808.0L;
+  if (!(integral >= -kTwoTo63 && integral < kTwoTo63)) {
+    ThrowArithmeticFault(Fault::kInvalidOperation);
+  }
+  return static_cast<std::int64_t>(integral);
+}
+
+inline std::int64_t RoundToInt(Real value) {
+  if (!value.IsFinite()) ThrowArithmeticFault(Fault::kInvalidOperation);
+  // rint rounds in the current mode, which this program never changes from nearest-even; unlike
+  // nearbyint it may raise the inexact flag, which nothing reads, and it is many times faster.
+  return Real::ToInt64(std::rint(value.value_));
+}
+inline std::int64_t TruncToInt(Real value) {
+  if (!value.IsFinite()) ThrowArithmeticFault(Fault::kInvalidOperation);
+  return Real::ToInt64(std::trunc(value.value_));
+}
+#else  // PRAMIK_REAL_SOFT
+// The software backend is inline too: its common cases are a few integer instructions, and the
+// checked results stay in registers instead of passing through memory between calls.
+
+template <typename Value>
+inline Value Real::OrThrow(Checked<Value> result) {
+  if (result.fault != Fault::kNone) ThrowArithmeticFault(result.fault);
+  return result.value;
+}
+
+inline Real::Real(std::int64_t value) : bits_(soft::FromInt64(value)) {}
+inline Real::Real(double value) : bits_(soft::FromDouble(value)) {}
+
+inline Real Real::FromBits(Extended bits) {
+  Real real;
+  real.bits_ = bits;
+  return real;
+}
+inline Extended Real::Bits() const {
+  return bits_;
+}
+
+inline bool Real::IsZero() const {
+  return soft::IsZero(bits_);
+}
+inline bool Real::IsFinite() const {
+  return soft::IsFinite(bits_);
+}
+inline bool Real::IsInfinite() const {
+  return soft::IsInfinite(bits_);
+}
+inline bool Real::IsNaN() const {
+  return soft::IsNaN(bits_);
+}
+inline bool Real::SignBit() const {
+  return soft::SignBit(bits_);
+}
+
+inline Real operator+(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Add(left.bits_, right.bits_)));
+}
+inline Real operator-(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Subtract(left.bits_, right.bits_)));
+}
+inline Real operator*(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Multiply(left.bits_, right.bits_)));
+}
+inline Real operator/(Real left, Real right) {
+  return Real::FromBits(Real::OrThrow(soft::Divide(left.bits_, right.bits_)));
+}
+inline Real operator-(Real operand) {
+  return Real::FromBits(soft::Negate(operand.bits_));
+}
+inline Real Abs(Real operand) {
+  return Real::FromBits(soft::Abs(operand.bits_));
+}
+
+inline bool operator==(Real left, Real right) {
+  return Real::OrThrow(soft::Equal(left.bits_, right.bits_));
+}
+inline bool operator<(Real left, Real right) {
+  return Real::OrThrow(soft::Less(left.bits_, right.bits_));
+}
+inline bool operator<=(Real left, Real right) {
+  return Real::OrThrow(soft::LessOrEqual(left.bits_, right.bits_));
+}
+
+inline std::int64_t RoundToInt(Real value) {
+  return Real::OrThrow(soft::RoundToInt(value.bits_));
+}
+inline std::int64_t TruncToInt(Real value) {
+  return Real::OrThrow(soft::TruncToInt(value.bits_));
+}
+#endif
 
 }  // namespace pramik

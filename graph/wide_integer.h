@@ -74,6 +74,20 @@ inline UInt128 MultiplyWide(std::uint64_t left, std::uint64_t right) {
 }
 
 inline WideQuotient DivideWide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__)
+  // The compiler's 128-bit division calls a library routine built for any 128-bit divisor; with
+  // high below the divisor the quotient fits 64 bits, and the processor's own 128-by-64 division
+  // gives it and the remainder in one instruction. Outside that promise the instruction would
+  // trap, so such a call takes the general division below like every other processor.
+  if (high < divisor) {
+    std::uint64_t quotient = 0, remainder = 0;
+    __asm__("divq %[divisor]"
+            : "=a"(quotient), "=d"(remainder)
+            : [divisor] "rm"(divisor), "a"(low), "d"(high)
+            : "cc");
+    return {quotient, remainder};
+  }
+#endif
   const NativeUInt128 dividend = (NativeUInt128{high} << 64) | low;
   const auto quotient = static_cast<std::uint64_t>(dividend / divisor);
   // The remainder is below 2^64, so the wrapping product gives it without a second division.

@@ -1,22 +1,31 @@
 #include "ui/unit1.h"
 
 #include <initializer_list>
+#include <optional>
 #include <variant>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSessionManager>
 
 #include "graph/draw.h"
+#include "graph/drawing_description.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
 #include "ui/form_layout.h"
+#include "ui/picture_export.h"
 #include "ui/unit2.h"
 
 namespace pramik {
@@ -38,6 +47,27 @@ void NarrowToFit(QLabel& caption) {
     narrowed.setStretch(--stretch);
   }
   caption.setFont(narrowed);
+}
+
+// The save dialog: a PNG or an SVG file, the suffix of the chosen kind added to a bare name.
+QString AskSavePath(QWidget& parent) {
+  const QString png = QStringLiteral("Obrázek PNG (*.png)");
+  const QString svg = QStringLiteral("Obrázek SVG (*.svg)");
+  QFileDialog dialog(&parent, QStringLiteral("Uložit obrázek"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({png, svg});
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.selectFile(QStringLiteral("graf.png"));
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  QString path = dialog.selectedFiles().constFirst();
+  if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+      !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+    path += QLatin1Char('.') + dialog.defaultSuffix();
+  }
+  return path;
 }
 
 }  // namespace
@@ -123,6 +153,29 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   obrazek = new ImageControl(client);
   obrazek->setObjectName(QStringLiteral("obrazek"));
   obrazek->setGeometry(scale(QRect(136, 72, kLaidOutPictureWidth, kLaidOutPictureHeight)));
+  recording_ = std::make_unique<SvgRecording>(*obrazek);
+
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  Kopirovatobrazek1 = PopupMenu1->addAction(QStringLiteral("Kopírovat obrázek"));
+  Kopirovatobrazek1->setObjectName(QStringLiteral("Kopirovatobrazek1"));
+  Ulozitobrazek1 = PopupMenu1->addAction(QStringLiteral("Uložit obrázek…"));
+  Ulozitobrazek1->setObjectName(QStringLiteral("Ulozitobrazek1"));
+
+  // What a screen reader says for each field: its caption, and what the value is for.
+  auto describe = [](QLabel* caption, QLineEdit* field, const QString& description) {
+    caption->setBuddy(field);
+    field->setAccessibleName(caption->text());
+    field->setAccessibleDescription(description);
+  };
+  describe(Label1, Edit1, QStringLiteral("Koeficient a funkce y = ax + b, nesmí být nula"));
+  describe(Label2, Edit2, QStringLiteral("Koeficient b funkce y = ax + b"));
+  describe(Label5, Edit4, QStringLiteral("Dolní mez osy x, opačná k Xmax"));
+  describe(Label6, Edit5, QStringLiteral("Horní mez osy x, kladná"));
+  describe(Label9, Edit6, QStringLiteral("Dolní mez osy y, opačná k Ymax"));
+  describe(Label10, Edit7, QStringLiteral("Horní mez osy y, kladná"));
+  obrazek->setAccessibleName(QStringLiteral("Graf"));
+  DescribePicture();
 
   QWidget::setTabOrder(Edit1, Edit2);
   QWidget::setTabOrder(Edit2, Button1);
@@ -140,6 +193,8 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   ConnectHandler(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
   ConnectHandler(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
+  ConnectHandler(Kopirovatobrazek1, &QAction::triggered, this, &TForm1::Kopirovatobrazek1Click);
+  ConnectHandler(Ulozitobrazek1, &QAction::triggered, this, &TForm1::Ulozitobrazek1Click);
 
   frameFitter_.Place(*this, scale, kOuterGeometry);
 }
@@ -181,7 +236,16 @@ void TForm1::Button1Click() {
     boxes_.ShowInformation(QString::fromStdString(failure->message));
     return;
   }
-  Draw(std::get<TPlotRequest>(result), obrazek->AsPicture());
+  const TPlotRequest& request = std::get<TPlotRequest>(result);
+  recording_->Draw(request);
+  Draw(request, obrazek->AsPicture());
+  // Only a completed drawing is described; a fault leaves the description as it was.
+  drawn_.push_back(request);
+  DescribePicture();
+}
+
+void TForm1::DescribePicture() {
+  obrazek->setAccessibleDescription(QString::fromStdString(DescribeDrawing(drawn_)));
 }
 
 void TForm1::Button2Click() {
@@ -202,15 +266,53 @@ void TForm1::Button4Click() {
   // The fill covers the window's outer size, not the picture's: a window shrunk below the
   // picture leaves the rest of the old drawing in the bitmap. Like everything on the bitmap it
   // is measured in the bitmap's device pixels.
-  const QSize outer = obrazek->ToDevicePixels(frameGeometry().size());
-  canvas.FillRect(PixelRect{0, 0, outer.width(), outer.height()});
+  const QSize outer = frameGeometry().size();
+  const QSize outerOnBitmap = obrazek->ToDevicePixels(outer);
+  canvas.FillRect(PixelRect{0, 0, outerOnBitmap.width(), outerOnBitmap.height()});
+  recording_->Erase(PixelRect{0, 0, outer.width(), outer.height()});
   picture.SetVisible(false);
+  drawn_.clear();
+  DescribePicture();
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();
 }
 
 void TForm1::Oprogramu1Click() {
   if (Form2 != nullptr) Form2->ShowModal();
+}
+
+void TForm1::Kopirovatobrazek1Click() {
+  // A copy: the bitmap goes on changing with the next drawing.
+  QGuiApplication::clipboard()->setImage(obrazek->Image().copy());
+}
+
+void TForm1::Ulozitobrazek1Click() {
+  const QString path = chooseSavePath_ ? chooseSavePath_() : AskSavePath(*this);
+  if (path.isEmpty()) return;
+  const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+  const QByteArray content = svg ? recording_->Document() : EncodedPng(*obrazek);
+  std::optional<QString> problem;
+  if (content.isEmpty()) {
+    problem = QStringLiteral("the picture cannot be encoded");
+  } else {
+    problem = WriteFileReplacing(path, content);
+  }
+  if (problem) {
+    boxes_.ShowInformation(QStringLiteral("Obrázek nelze uložit do %1: %2").arg(path, *problem));
+  }
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  // Only a right click on a drawn picture that is shown; everything else is as if the picture
+  // had no menu.
+  const QPoint at = obrazek->mapFrom(this, event->pos());
+  if (event->reason() == QContextMenuEvent::Mouse && obrazek->AsPicture().IsVisible() &&
+      obrazek->HasBitmap() && obrazek->rect().contains(at)) {
+    PopupMenu1->popup(event->globalPos());
+    event->accept();
+    return;
+  }
+  QMainWindow::contextMenuEvent(event);
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
@@ -220,11 +322,37 @@ void TForm1::FormCloseQuery(bool& CanClose) {
 bool TForm1::QueryEndSession() {
   bool CanClose = true;
   FormCloseQuery(CanClose);
-  sessionEnding_ = CanClose;
+  AgreeToSessionEnd(CanClose);
   return CanClose;
 }
 
+// The session manager says nothing to the application when another program cancels the logout;
+// what it does send when the session really ends is a quit to the application. So a yes only
+// waits for that quit, watched on the application object, and every other close request still
+// asks.
+void TForm1::AgreeToSessionEnd(bool agreed) {
+  sessionEndAgreed_ = agreed;
+  if (agreed) {
+    QCoreApplication::instance()->installEventFilter(this);
+  } else {
+    QCoreApplication::instance()->removeEventFilter(this);
+  }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (sessionEndAgreed_ && watched == QCoreApplication::instance() &&
+      event->type() == QEvent::Quit) {
+    AgreeToSessionEnd(false);
+    closingForSessionEnd_ = true;
+    close();
+    closingForSessionEnd_ = false;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void TForm1::CommitDataRequest(QSessionManager& manager) {
+  // Each session end is asked about afresh; an earlier, cancelled one counts for nothing.
+  AgreeToSessionEnd(false);
   // Without interaction the box cannot be shown; nothing is kept, so nothing is lost.
   if (!manager.allowsInteraction()) return;
   const bool mayEnd = QueryEndSession();
@@ -240,7 +368,7 @@ bool TForm1::event(QEvent* event) {
 void TForm1::closeEvent(QCloseEvent* event) {
   bool CanClose = true;
   // The session's end was already agreed to; the windows close without asking again.
-  if (!sessionEnding_) FormCloseQuery(CanClose);
+  if (!closingForSessionEnd_) FormCloseQuery(CanClose);
   event->setAccepted(CanClose);
 }
 

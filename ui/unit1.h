@@ -3,6 +3,10 @@
 // working cycle: draw, enter another line, erase, and leave after a confirmation.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <QMainWindow>
 
 #include "graph/validation.h"
@@ -10,8 +14,10 @@
 
 class QAction;
 class QCloseEvent;
+class QContextMenuEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSessionManager;
@@ -20,6 +26,7 @@ namespace pramik {
 
 class ImageControl;
 class MessageBoxes;
+class SvgRecording;
 class TForm2;
 
 class TForm1 final : public QMainWindow {
@@ -44,12 +51,23 @@ class TForm1 final : public QMainWindow {
   void Button4Click();
   // "O programu": shows the About window modally.
   void Oprogramu1Click();
+  // "Kopírovat obrázek" of the picture's menu: the bitmap to the clipboard as an image.
+  void Kopirovatobrazek1Click();
+  // "Uložit obrázek…" of the picture's menu: asks where, then writes the PNG or SVG file that
+  // pramik-plot would write for the same drawings.
+  void Ulozitobrazek1Click();
+
+  // Asks where to save the picture: a path ending in .png or .svg, or nothing when the user
+  // cancels. A save dialog unless replaced.
+  using SavePathChooser = std::function<QString()>;
+  void SetSavePathChooser(SavePathChooser chooser) { chooseSavePath_ = std::move(chooser); }
   // Every close request comes here first; CanClose is what the user answered.
   void FormCloseQuery(bool& CanClose);
   // The session manager asks whether the session may end: the same question, the same answer.
   void CommitDataRequest(QSessionManager& manager);
   // The question of CommitDataRequest. A yes lets the window close without asking again when
-  // the session then ends.
+  // that session end comes (the session manager then quits the application); it is not a
+  // standing permission: if the logout is cancelled elsewhere, later close requests ask again.
   bool QueryEndSession();
 
   QMenuBar* MainMenu1 = nullptr;
@@ -73,19 +91,35 @@ class TForm1 final : public QMainWindow {
   QPushButton* Button4 = nullptr;
   QPushButton* Button3 = nullptr;
   ImageControl* obrazek = nullptr;
+  // The picture's own menu, offered by a right click on a drawn picture.
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Kopirovatobrazek1 = nullptr;
+  QAction* Ulozitobrazek1 = nullptr;
 
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The picture takes no mouse input, so its right clicks arrive here.
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QLineEdit* Field(FieldRole role) const;
   PlotTexts Texts() const;
+  // The picture's accessible description: what has been drawn since the last erase.
+  void DescribePicture();
+  void AgreeToSessionEnd(bool agreed);
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
   FrameFitter frameFitter_;
-  bool sessionEnding_ = false;
+  std::vector<TPlotRequest> drawn_;          // since the last "Mazání"; the picture's description
+  std::unique_ptr<SvgRecording> recording_;  // the picture's drawings, for saving as SVG
+  SavePathChooser chooseSavePath_;
+  // A yes to the session manager's question, waiting for the quit that ends the session.
+  bool sessionEndAgreed_ = false;
+  // True only while the window closes for the session end agreed to.
+  bool closingForSessionEnd_ = false;
 };
 
 }  // namespace pramik

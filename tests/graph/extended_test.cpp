@@ -140,6 +140,49 @@ TEST(ExtendedTest, EncodingsAndBoundariesAsOnTheX87) {
        {0x3F00, kIntegerBit},
        Fault::kNone,
        {0x403F, kIntegerBit}},
+      // Normal operands whose results leave the normal range.
+      {"normals cancel into a denormal",
+       Op::Subtract,
+       {0x0001, kIntegerBit | 1},
+       {0x0001, kIntegerBit},
+       Fault::kNone,
+       {0, 1}},
+      {"normals cancel below the smaller exponent",
+       Op::Subtract,
+       {0x0002, kIntegerBit},
+       {0x0001, kAllOnes},
+       Fault::kNone,
+       {0, 1}},
+      {"negative normals cancel to plus zero",
+       Op::Subtract,
+       {0xBFFF, kIntegerBit},
+       {0xBFFF, kIntegerBit},
+       Fault::kNone,
+       {0, 0}},
+      {"a sum carries past the largest",
+       Op::Add,
+       {0x7FFE, kAllOnes},
+       {0x7FFE, kAllOnes},
+       Fault::kOverflow,
+       {}},
+      {"a product of normals is a denormal, a tie to even",
+       Op::Multiply,
+       {0x0001, kIntegerBit | 3},
+       {0x3FFE, kIntegerBit},
+       Fault::kNone,
+       {0, 0x4000000000000002}},
+      {"a quotient of normals is a denormal",
+       Op::Divide,
+       {0x0001, kIntegerBit},
+       {0x4000, kIntegerBit},
+       Fault::kNone,
+       {0, 0x4000000000000000}},
+      {"a quotient of normals rounds up into the smallest normal",
+       Op::Divide,
+       {0x0001, kAllOnes},
+       {0x4000, kIntegerBit},
+       Fault::kNone,
+       {1, kIntegerBit}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,6 +203,31 @@ TEST(ExtendedTest, ComparisonsAndIntegersOfOddEncodings) {
   EXPECT_EQ(soft::RoundToInt({0xC03D, kAllOnes}).value, INT64_MIN);
   EXPECT_EQ(soft::TruncToInt({0xC03D, kAllOnes}).value, INT64_MIN + 1);
   EXPECT_EQ(soft::RoundToInt({0x403D, kAllOnes}).fault, Fault::kInvalidOperation);
+}
+
+// Around 2^62 (where rounding can first reach the edge of the 64-bit range) and around one half.
+TEST(ExtendedTest, IntegersOfNormalValuesAsOnTheX87) {
+  const struct {
+    Extended value;
+    std::int64_t rounded, truncated;
+  } cases[] = {
+      {{0x403C, kAllOnes}, std::int64_t{1} << 62, (std::int64_t{1} << 62) - 1},
+      {{0xC03C, kAllOnes}, -(std::int64_t{1} << 62), -(std::int64_t{1} << 62) + 1},
+      {{0x403D, kIntegerBit | 1}, std::int64_t{1} << 62, std::int64_t{1} << 62},
+      {{0x403D, kIntegerBit | 3}, (std::int64_t{1} << 62) + 2, (std::int64_t{1} << 62) + 1},
+      {{0x4000, 0xA000000000000000}, 2, 2},   // 2.5
+      {{0x3FFF, 0xC000000000000000}, 2, 1},   // 1.5
+      {{0x3FFE, kIntegerBit}, 0, 0},          // 0.5
+      {{0x3FFE, kIntegerBit | 1}, 1, 0},      // just above 0.5
+      {{0xBFFE, 0xC000000000000000}, -1, 0},  // -0.75
+      {{0xBFFD, kAllOnes}, 0, 0},             // just above -0.5
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << std::hex << c.value.signAndExponent << ":" << c.value.significand);
+    EXPECT_EQ(soft::RoundToInt(c.value).value, c.rounded);
+    EXPECT_EQ(soft::TruncToInt(c.value).value, c.truncated);
+  }
 }
 
 }  // namespace

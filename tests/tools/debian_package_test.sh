@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder, unpacks it into a scratch root as dpkg would
 # install it, and checks what a user gets: the programs run from there, the desktop files pass
-# their validators, and the package asks for the run-time packages the programs need.
+# their validators, the package asks for the run-time packages the programs need, carries its
+# licence, changelog and manual pages, and Debian's own checker (lintian) finds no error in it.
 # Usage: debian_package_test.sh CPACK BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 
@@ -33,9 +34,26 @@ for needed in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-liber
   grep -Fxq -e "$needed" -e "${needed}t64" <<<"$names" || fail "Depends lacks $needed"
 done
 
+# Natively on Wayland desktops where the user's system allows it.
+grep -Fq qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
+
+lintian --fail-on error "$deb" || fail "lintian reports errors"
+
 root=$scratch/root
 dpkg -x "$deb" "$root"
 app_id=cz.pramik.Pramik
+doc=$root/usr/share/doc/pramik
+[ -f "$doc/copyright" ] || fail "the copyright file is not installed"
+grep -q '^License: Expat' "$doc/copyright" || fail "the copyright file does not give the MIT licence"
+grep -q 'SIL Open Font License' "$doc/copyright" || fail "the copyright file says nothing of the font's licence"
+changelog_version=$(zcat "$doc/changelog.gz" | sed -n '1s/^pramik (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$(dpkg-deb -f "$deb" Version)" ] ||
+  fail "the changelog's latest version is '$changelog_version'"
+for page in pramik pramik-plot; do
+  [ -f "$root/usr/share/man/man1/$page.1.gz" ] || fail "the manual page $page(1) is not installed"
+done
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the metainfo does not name the licence"
 for file in usr/bin/pramik usr/bin/pramik-plot; do
   [ -x "$root/$file" ] || fail "$file is not installed as a program"
 done

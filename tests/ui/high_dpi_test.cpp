@@ -2,7 +2,10 @@
 // gives, 1.5 or 2, with the layout at 96 dpi): the picture's bitmap is made at the picture's
 // size in device pixels and drawn at that size, thin lines one device pixel, texts at the scaled
 // font size, and shown unscaled.
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "picture/glyphs.h"
@@ -155,6 +158,31 @@ class HighDpiTest : public QObject {
         }
       }
     }
+  }
+
+  // The saved SVG is pramik-plot's at the laid-out size whatever the ratio; the PNG holds the
+  // bitmap's device pixels, as shown.
+  void SavedFilesKeepTheirSizes() {
+    form_->Button1Click();
+    QTemporaryDir folder;
+    const QString svg = folder.filePath(QStringLiteral("okno.svg"));
+    const QString png = folder.filePath(QStringLiteral("okno.png"));
+    for (const QString& path : {svg, png}) {
+      form_->SetSavePathChooser([&] { return path; });
+      form_->Ulozitobrazek1->trigger();
+    }
+    QProcess plot;
+    const QString plotted = folder.filePath(QStringLiteral("graf.svg"));
+    plot.start(QStringLiteral(PRAMIK_PLOT), {QStringLiteral("-o"), plotted});
+    QVERIFY(plot.waitForFinished(60'000) && plot.exitCode() == 0);
+    QFile saved(svg), expected(plotted);
+    QVERIFY(saved.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expected.readAll());
+
+    QImage bitmap = form_->obrazek->Image().copy();
+    bitmap.setDevicePixelRatio(1);  // a file's pixels are just pixels
+    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), bitmap);
+    QVERIFY(boxes_.shown.empty());
   }
 };
 

@@ -1,11 +1,20 @@
 // The main window: its layout at 96 dpi, its tab order, and what each command does to the
 // fields, the focus, the picture and the boxes.
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "graph/drawing_description.h"
+#include "graph/validation.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
 #include "tests/support/recording_boxes.h"
@@ -51,6 +60,44 @@ class TForm1Test : public QObject {
   QImage Bitmap() { return form_->obrazek->Image(); }
   // Clicks with the mouse, so the button takes the focus first, as a user's click does.
   static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  static QString Accessible(QWidget* widget, QAccessible::Text text) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible != nullptr ? accessible->text(text) : QStringLiteral("(none)");
+  }
+
+  // A right click at a point of the picture, as the window system delivers it: the picture
+  // takes no mouse input, so the click lands on the client area under it.
+  void RightClickOnPicture(QPoint inPicture = QPoint(300, 200)) {
+    RightClick(Form().obrazek->mapTo(&Form(), inPicture));
+  }
+  void RightClick(QPoint inWindow) {
+    QTest::mouseClick(Form().windowHandle(), Qt::RightButton, {}, inWindow);
+  }
+  bool MenuShown() {
+    const bool shown = Form().PopupMenu1->isVisible();
+    Form().PopupMenu1->hide();
+    return shown;
+  }
+
+  static QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  // What pramik-plot writes for the arguments, or nothing if it failed.
+  static QByteArray Plotted(QStringList arguments, const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral(PRAMIK_PLOT), arguments << QStringLiteral("-o") << path);
+    if (!process.waitForFinished(60'000) || process.exitCode() != 0) return {};
+    return Contents(path);
+  }
+
+  // The session manager ends an agreed session by sending the application a quit.
+  static void EndSession() {
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  }
 
  private slots:
   void init() {
@@ -352,6 +399,186 @@ class TForm1Test : public QObject {
     QVERIFY(!Form().isVisible());
   }
 
+  void EveryFieldIsAnnouncedWithItsCaption_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("a") << "Edit1"
+                       << "Label1"
+                       << "Koeficient a funkce y = ax + b, nesmí být nula";
+    QTest::newRow("b") << "Edit2"
+                       << "Label2"
+                       << "Koeficient b funkce y = ax + b";
+    QTest::newRow("Xmin") << "Edit4"
+                          << "Label5"
+                          << "Dolní mez osy x, opačná k Xmax";
+    QTest::newRow("Xmax") << "Edit5"
+                          << "Label6"
+                          << "Horní mez osy x, kladná";
+    QTest::newRow("Ymin") << "Edit6"
+                          << "Label9"
+                          << "Dolní mez osy y, opačná k Ymax";
+    QTest::newRow("Ymax") << "Edit7"
+                          << "Label10"
+                          << "Horní mez osy y, kladná";
+  }
+  void EveryFieldIsAnnouncedWithItsCaption() {
+    QFETCH(QString, field);
+    QFETCH(QString, caption);
+    QFETCH(QString, description);
+    auto* edit = Form().findChild<QLineEdit*>(field);
+    auto* label = Form().findChild<QLabel*>(caption);
+    QVERIFY(edit != nullptr && label != nullptr);
+    QCOMPARE(label->buddy(), edit);
+    QCOMPARE(Accessible(edit, QAccessible::Name), label->text());
+    QCOMPARE(Accessible(edit, QAccessible::Description), description);
+    // The caption is the field's label for assistive tools too.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    bool labelled = false;
+    // Pairs of the related object and what it is to the field.
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label)) {
+      labelled = labelled || other->object() == label;
+    }
+    QVERIFY(labelled);
+  }
+
+  // The picture says what it shows, from the texts painted on it, and nothing after an erase.
+  void PictureDescribesWhatIsDrawn() {
+    QWidget* picture = Form().obrazek;
+    QCOMPARE(Accessible(picture, QAccessible::Name), QStringLiteral("Graf"));
+    const QString empty = QString::fromStdString(DescribeDrawing({}));
+    QCOMPARE(Accessible(picture, QAccessible::Description), empty);
+
+    Click(Form().Button1);
+    std::vector<TPlotRequest> drawn{
+        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    QCOMPARE(Accessible(picture, QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+    QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1.50")));
+
+    Click(Form().Button2);
+    Form().Edit1->setText(QStringLiteral("1"));
+    Form().Edit2->setText(QStringLiteral("0"));
+    Click(Form().Button1);
+    drawn.push_back(std::get<TPlotRequest>(Validate({"1", "0", "-5", "5", "-10", "10"})));
+    QCOMPARE(Accessible(picture, QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+
+    // A drawing stopped by a fault adds no line to the description.
+    Form().Edit1->setText(QStringLiteral("1E20"));
+    Click(Form().Button1);
+    QCOMPARE(Accessible(picture, QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+
+    Click(Form().Button4);
+    QCOMPARE(Accessible(picture, QAccessible::Description), empty);
+  }
+
+  void PictureMenuOnlyOnAShownDrawnPicture() {
+    QCOMPARE(Form().PopupMenu1->actions().size(), 2);
+    QCOMPARE(Form().Kopirovatobrazek1->text(), QStringLiteral("Kopírovat obrázek"));
+    QCOMPARE(Form().Ulozitobrazek1->text(), QStringLiteral("Uložit obrázek…"));
+
+    // Never drawn: nothing is offered.
+    RightClickOnPicture();
+    QVERIFY(!MenuShown());
+
+    Click(Form().Button1);
+    const QImage drawn = Bitmap();
+    Form().Edit4->setFocus();
+    RightClickOnPicture();
+    QVERIFY(MenuShown());
+    RightClickOnPicture(QPoint(0, 0));
+    QVERIFY(MenuShown());
+    // Beside the picture: nothing.
+    RightClick(Form().centralWidget()->mapTo(&Form(), QPoint(130, 300)));
+    QVERIFY(!MenuShown());
+    // The click changed nothing else: the picture is still disabled and unchanged, the focus
+    // and the texts stayed.
+    QVERIFY(!Form().obrazek->isEnabled());
+    QCOMPARE(Bitmap(), drawn);
+    QCOMPARE(FocusName(), QStringLiteral("Edit4"));
+    QCOMPARE(Texts().a, QStringLiteral("-2"));
+    QVERIFY(boxes_->shown.empty());
+
+    // Erased, and so hidden: nothing again.
+    Click(Form().Button4);
+    RightClickOnPicture();
+    QVERIFY(!MenuShown());
+  }
+
+  void CopyPutsTheBitmapOnTheClipboard() {
+    Click(Form().Button1);
+    QGuiApplication::clipboard()->clear();
+    Form().Kopirovatobrazek1->trigger();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), Bitmap());
+    // The clipboard keeps the picture as it was copied.
+    Click(Form().Button2);
+    Form().Edit1->setText(QStringLiteral("1"));
+    Form().Edit2->setText(QStringLiteral("0"));
+    Click(Form().Button1);
+    QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+             copied.convertToFormat(QImage::Format_RGB32));
+  }
+
+  void SavedFilesAreThoseOfPramikPlot_data() {
+    QTest::addColumn<QStringList>("commands");  // "draw", "new a,b", "erase", "texts a,b,X,Y"
+    QTest::addColumn<QStringList>("plot");      // pramik-plot's arguments for the same picture
+    QTest::newRow("initial graph") << QStringList{"draw"} << QStringList{};
+    QTest::newRow("a second line on the same axes")
+        << QStringList{"draw", "new 1,0", "draw"} << QStringList{"--line=-2,3", "--line=1,0"};
+    QTest::newRow("drawn again after an erase")
+        << QStringList{"draw", "erase", "texts -0.5,-4,8,6", "draw"}
+        << QStringList{"--line=-0.5,-4", "--x=-8,8", "--y=-6,6"};
+  }
+  void SavedFilesAreThoseOfPramikPlot() {
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, plot);
+    for (const QString& command : commands) {
+      const QStringList values = command.section(QLatin1Char(' '), 1).split(QLatin1Char(','));
+      if (command == QStringLiteral("draw")) Click(Form().Button1);
+      if (command == QStringLiteral("erase")) Click(Form().Button4);
+      if (command.startsWith(QStringLiteral("new"))) {
+        Click(Form().Button2);
+        Form().Edit1->setText(values[0]);
+        Form().Edit2->setText(values[1]);
+      }
+      if (command.startsWith(QStringLiteral("texts"))) {
+        SetTexts({values[0], values[1], "-" + values[2], values[2], "-" + values[3], values[3]});
+      }
+    }
+    QVERIFY(boxes_->shown.empty());
+
+    QTemporaryDir folder;
+    for (const QString& name : {QStringLiteral("graf.png"), QStringLiteral("graf.svg")}) {
+      const QString saved = folder.filePath(QStringLiteral("okno-") + name);
+      Form().SetSavePathChooser([&] { return saved; });
+      Form().Ulozitobrazek1->trigger();
+      const QByteArray expected = Plotted(plot, folder.filePath(name));
+      QVERIFY2(!expected.isEmpty(), "pramik-plot failed");
+      QCOMPARE(Contents(saved), expected);
+    }
+    QVERIFY(boxes_->shown.empty());
+  }
+
+  void SaveCancelledOrFailedWritesNothing() {
+    Click(Form().Button1);
+    QTemporaryDir folder;
+    Form().SetSavePathChooser([] { return QString(); });
+    Form().Ulozitobrazek1->trigger();
+    QVERIFY(QDir(folder.path()).isEmpty());
+    QVERIFY(boxes_->shown.empty());
+
+    const QString unwritable = folder.filePath(QStringLiteral("no-such-folder/graf.png"));
+    Form().SetSavePathChooser([&] { return unwritable; });
+    Form().Ulozitobrazek1->trigger();
+    QVERIFY(!QFile::exists(unwritable));
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+    QCOMPARE(boxes_->shown[0].kind, Kind::Information);
+    QVERIFY(boxes_->shown[0].text.startsWith(QStringLiteral("Obrázek nelze uložit do ")));
+  }
+
   void SessionEndAsksOnceAndIsRefusedOnNo() {
     boxes_->confirmAnswer = false;
     QVERIFY(!Form().QueryEndSession());
@@ -363,10 +590,31 @@ class TForm1Test : public QObject {
 
     boxes_->confirmAnswer = true;
     QVERIFY(Form().QueryEndSession());
-    // Agreed: the windows then close without a second question.
+    // Agreed: the session's end then closes the window without a second question.
     boxes_->confirmAnswer = false;
-    QVERIFY(Form().close());
+    EndSession();
+    QVERIFY(!Form().isVisible());
     QCOMPARE(boxes_->shown.size(), size_t{3});
+  }
+
+  // Another program cancels the logout after our yes: the yes was for that session end only.
+  void CloseAsksAgainAfterACancelledSessionEnd() {
+    boxes_->confirmAnswer = true;
+    QVERIFY(Form().QueryEndSession());
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+
+    boxes_->confirmAnswer = false;
+    Click(Form().Button3);
+    QCOMPARE(boxes_->shown.size(), size_t{2});
+    QCOMPARE(boxes_->shown[1].kind, Kind::Confirmation);
+    QVERIFY(Form().isVisible());
+    QVERIFY(!Form().close());
+    QCOMPARE(boxes_->shown.size(), size_t{3});
+
+    // A later session end asked about afresh and refused is not ended by the old yes.
+    QVERIFY(!Form().QueryEndSession());
+    EndSession();
+    QVERIFY(Form().isVisible());
   }
 };
 
