@@ -64,7 +64,7 @@ class PageSession {
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
   }
 
-  std::string Description() const { return std::string(); }
+  std::string Description() const { return picture_.Description(); }
 
  private:
   PagePicture picture_;

@@ -35,24 +35,28 @@ int PagePicture::DevicePixels(int laidOut) const {
   return static_cast<int>(std::lround(laidOut * scale_));
 }
 
-DrawOutcome DrawCommand(const PlotTexts& texts, Picture& picture) {
+DrawOutcome DrawCommand(const PlotTexts& texts, PagePicture& picture) {
   try {
     const ValidationResult result = Validate(texts);
     if (const auto* failure = std::get_if<ValidationFailure>(&result)) {
       return DrawOutcome{DrawOutcome::Kind::invalid, failure->message, failure->focus};
     }
-    Draw(std::get<TPlotRequest>(result), picture);
+    const TPlotRequest& request = std::get<TPlotRequest>(result);
+    Draw(request, picture);
+    // Only a drawing carried to its end is described, as in the window.
+    picture.Drawn(request);
     return DrawOutcome{};
   } catch (const ArithmeticFault& fault) {
     return DrawOutcome{DrawOutcome::Kind::fault, FaultText(fault.what()), std::nullopt};
   }
 }
 
-void EraseCommand(Picture& picture, int outerWidth, int outerHeight) {
+void EraseCommand(PagePicture& picture, int outerWidth, int outerHeight) {
   Canvas& canvas = picture.GetCanvas();
   canvas.SetBrushColor(kWhite);
   canvas.FillRect(PixelRect{0, 0, outerWidth, outerHeight});
   picture.SetVisible(false);
+  picture.Erased();
 }
 
 void ConvertToRgba(const PixelBuffer& bitmap, std::vector<std::uint8_t>& rgba) {

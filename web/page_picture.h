@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/canvas.h"
+#include "graph/drawing_description.h"
 #include "graph/validation.h"
 #include "picture/bitmap_canvas.h"
 
@@ -40,12 +41,19 @@ class PagePicture final : public Picture {
   bool HasBitmap() const { return canvas_.HasBitmap(); }
   const PixelBuffer& Bitmap() const { return canvas_.Bitmap(); }
 
+  // What the picture shows, in words, for screen readers: the requests drawn to the end since
+  // the last erase.
+  std::string Description() const { return DescribeDrawing(drawn_); }
+  void Drawn(const TPlotRequest& request) { drawn_.push_back(request); }
+  void Erased() { drawn_.clear(); }
+
  private:
   double scale_;
   int width_;
   int height_;
   bool visible_ = true;
   BitmapCanvas canvas_;
+  std::vector<TPlotRequest> drawn_;
 };
 
 // What "Kreslení" leaves for the page to show.
@@ -61,11 +69,11 @@ struct DrawOutcome {
 // "Kreslení" after the fields were made editable: validates the six texts and draws. An
 // arithmetic fault abandons the validation or the drawing where it happens and comes back as
 // the fault box's text; what was painted, and the canvas settings already changed, stay.
-DrawOutcome DrawCommand(const PlotTexts& texts, Picture& picture);
+DrawOutcome DrawCommand(const PlotTexts& texts, PagePicture& picture);
 
 // "Mazání", on the picture: the brush white, the rectangle (0, 0) to the window's outer size
 // filled (right column and bottom row excluded), the picture hidden.
-void EraseCommand(Picture& picture, int outerWidth, int outerHeight);
+void EraseCommand(PagePicture& picture, int outerWidth, int outerHeight);
 
 // The bitmap's pixels in the order a canvas element's ImageData takes them: red, green, blue
 // and alpha bytes, row after row. rgba is resized to fit.

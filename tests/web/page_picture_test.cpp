@@ -121,6 +121,19 @@ TEST(PagePictureTest, EraseFillsTheWindowsOuterSizeAndHidesThePicture) {
   EXPECT_EQ(picture.Bitmap().pixel(100, 221), PixelValue(kBlack));
 }
 
+TEST(PagePictureTest, DescribesTheLinesDrawnToTheEndSinceTheLastErase) {
+  PagePicture picture(1.0);
+  const std::string empty = picture.Description();
+  ASSERT_EQ(DrawCommand(kInitialTexts, picture).kind, DrawOutcome::Kind::drawn);
+  const std::string one = picture.Description();
+  EXPECT_NE(one, empty);
+  EXPECT_NE(one.find("1.50"), std::string::npos) << one;
+  ASSERT_EQ(DrawCommand(WithA("1E20"), picture).kind, DrawOutcome::Kind::fault);
+  EXPECT_EQ(picture.Description(), one) << "a faulted drawing is not described";
+  EraseCommand(picture, kLaidOutWindowWidth, kLaidOutWindowHeight);
+  EXPECT_EQ(picture.Description(), empty);
+}
+
 TEST(PagePictureTest, TheBitmapHasTheDevicePixelsOfItsLaidOutSize) {
   struct ScaleCase {
     double ratio;

@@ -163,6 +163,8 @@ describe('the page in Chromium', () => {
       await draw(page);
       await assertPictureIs(page, []);
       assert.equal(await focusedId(page), 'Button1');
+      const described = await page.getAttribute('#obrazek', 'aria-description');
+      assert.ok(described.includes('1.50') && described.includes('3.00'), described);
       assert.deepEqual(await fieldTexts(page), kInitialTexts);
     }));
 
