@@ -8,14 +8,13 @@
 namespace pramik {
 namespace {
 
-
 // The picture's geometry, read from its size at the start of every drawing.
 struct Geometry {
-  std::int64_t width, height;  // W, H
   std::int64_t xr, yr, cx, cy;
 
+  // From the picture's width W and height H.
   Geometry(std::int64_t w, std::int64_t h)
-      : width(w), height(h), xr(w - 1), yr(h + 1), cx((xr + 1) / 2), cy((yr + 1) / 2) {}
+      : xr(w - 1), yr(h + 1), cx((xr + 1) / 2), cy((yr + 1) / 2) {}
 };
 
 void DrawLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
