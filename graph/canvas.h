@@ -21,6 +21,24 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
+// Coordinates far outside any bitmap saturate at the ends of the 64-bit range: there they are
+// clipped all the same, and never wrap around onto the bitmap as a false pixel.
+constexpr std::int64_t SaturatingAdd(std::int64_t left, std::int64_t right) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (right > 0 && left > kMax - right) return kMax;
+  if (right < 0 && left < kMin - right) return kMin;
+  return left + right;
+}
+
+constexpr std::int64_t SaturatingSubtract(std::int64_t left, std::int64_t right) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  if (right < 0 && left > kMax + right) return kMax;
+  if (right > 0 && left < kMin + right) return kMin;
+  return left - right;
+}
+
 // right and bottom are excluded.
 struct PixelRect {
   std::int64_t left = 0, top = 0, right = 0, bottom = 0;

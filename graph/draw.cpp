@@ -8,31 +8,13 @@
 namespace pramik {
 namespace {
 
-constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-
-// Coordinates are kept in 64 bits and clipped by the canvas. A sum that leaves the 64-bit range
-// lies far outside any bitmap either way, so saturating it paints exactly the same pixels as the
-// exact value would, and never wraps around into a false pixel.
-std::int64_t SaturatingAdd(std::int64_t left, std::int64_t right) {
-  if (right > 0 && left > kInt64Max - right) return kInt64Max;
-  if (right < 0 && left < kInt64Min - right) return kInt64Min;
-  return left + right;
-}
-
-std::int64_t SaturatingSubtract(std::int64_t left, std::int64_t right) {
-  if (right < 0 && left > kInt64Max + right) return kInt64Max;
-  if (right > 0 && left < kInt64Min + right) return kInt64Min;
-  return left - right;
-}
-
 // The picture's geometry, read from its size at the start of every drawing.
 struct Geometry {
-  std::int64_t width, height;  // W, H
   std::int64_t xr, yr, cx, cy;
 
+  // From the picture's width W and height H.
   Geometry(std::int64_t w, std::int64_t h)
-      : width(w), height(h), xr(w - 1), yr(h + 1), cx((xr + 1) / 2), cy((yr + 1) / 2) {}
+      : xr(w - 1), yr(h + 1), cx((xr + 1) / 2), cy((yr + 1) / 2) {}
 };
 
 void DrawLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {

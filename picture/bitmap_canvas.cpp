@@ -15,20 +15,6 @@ namespace {
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 
-// Coordinates far outside the bitmap saturate at the ends of the 64-bit range: there they are
-// clipped all the same, and never wrap around onto the bitmap.
-std::int64_t SaturatingAdd(std::int64_t left, std::int64_t right) {
-  if (right > 0 && left > kInt64Max - right) return kInt64Max;
-  if (right < 0 && left < kInt64Min - right) return kInt64Min;
-  return left + right;
-}
-
-std::int64_t SaturatingSubtract(std::int64_t left, std::int64_t right) {
-  if (right < 0 && left > kInt64Max + right) return kInt64Max;
-  if (right > 0 && left < kInt64Min + right) return kInt64Min;
-  return left - right;
-}
-
 // |left - right|, exact: up to 2^64 - 1.
 std::uint64_t Distance(std::int64_t left, std::int64_t right) {
   return left >= right ? static_cast<std::uint64_t>(left) - static_cast<std::uint64_t>(right)

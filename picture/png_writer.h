@@ -1,5 +1,6 @@
-// The picture as a PNG file: 8-bit RGB, no alpha, through libpng. Only where files are written:
-// the browser edition has no use for it.
+// The picture as a PNG file through libpng: palette indices when it has at most 256 colours
+// (a drawing has a few), 8-bit RGB otherwise; never an alpha channel. Only where files are
+// written: the browser edition has no use for it.
 #pragma once
 
 #include <cstdint>

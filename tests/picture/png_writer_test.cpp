@@ -32,6 +32,23 @@ std::vector<std::uint32_t> Decoded(const std::vector<std::uint8_t>& file, PixelS
   return pixels;
 }
 
+void ExpectRoundTrip(const PixelBuffer& bitmap) {
+  const PngEncoding png = EncodePng(bitmap);
+  ASSERT_TRUE(png.error.empty()) << png.error;
+  PixelSize size;
+  const std::vector<std::uint32_t> pixels = Decoded(png.bytes, size);
+  ASSERT_EQ(size, bitmap.size());
+  const auto width = static_cast<std::size_t>(size.width);
+  ASSERT_EQ(pixels.size(), width * static_cast<std::size_t>(size.height));
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      ASSERT_EQ(pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)],
+                bitmap.pixel(x, y))
+          << x << ", " << y;
+    }
+  }
+}
+
 TEST(PngWriterTest, RoundTripGivesTheBufferPixelForPixel) {
   BitmapCanvas canvas([] { return PixelSize{37, 23}; });
   canvas.SetBrushColor(Color{0, 160, 0});
@@ -40,18 +57,19 @@ TEST(PngWriterTest, RoundTripGivesTheBufferPixelForPixel) {
   canvas.LineTo({36, 22});
   canvas.SetFontColor(kRed);
   canvas.TextOut({1, 10}, "-1.5");
-  const PixelBuffer& bitmap = canvas.Bitmap();
+  ExpectRoundTrip(canvas.Bitmap());
+}
 
-  const PngEncoding png = EncodePng(bitmap);
-  ASSERT_TRUE(png.error.empty()) << png.error;
-  PixelSize size;
-  const std::vector<std::uint32_t> pixels = Decoded(png.bytes, size);
-  ASSERT_EQ(size, bitmap.size());
-  ASSERT_EQ(pixels.size(), 37u * 23u);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) {
-      ASSERT_EQ(pixels[static_cast<std::size_t>(y) * 37 + x], bitmap.pixel(x, y)) << x << ", " << y;
+// Few colours go into a palette packed into 1, 2, 4 or 8 bits a pixel, many into RGB rows: rows
+// whose width is no multiple of a byte's pixels, and the switch at 256 colours, keep every pixel.
+TEST(PngWriterTest, EveryNumberOfColoursRoundTrips) {
+  for (const int colours : {1, 2, 3, 5, 17, 256, 257, 300}) {
+    SCOPED_TRACE(colours);
+    PixelBuffer bitmap({13, colours / 13 + 2}, kWhite);
+    for (int i = 0; i < colours; ++i) {
+      bitmap.setPixel(i % 13, i / 13, 0xff000000u | static_cast<std::uint32_t>(i) * 0x010203u);
     }
+    ExpectRoundTrip(bitmap);
   }
 }
 
