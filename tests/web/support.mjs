@@ -126,12 +126,14 @@ export function plotPicture(args) {
   }
 }
 
-// Decodes the 8-bit RGB or RGBA, non-interlaced PNGs that pramik-plot writes.
+// Decodes the non-interlaced PNGs that pramik-plot writes: 8-bit RGB or RGBA, or a palette of
+// 1, 2, 4 or 8 bits a pixel.
 export function decodePng(bytes) {
   const signature = [137, 80, 78, 71, 13, 10, 26, 10];
   if (!signature.every((byte, i) => bytes[i] === byte)) throw new Error('not a PNG');
   let offset = 8;
   let header = null;
+  let palette = null;
   const data = [];
   while (offset < bytes.length) {
     const length = bytes.readUInt32BE(offset);
@@ -145,26 +147,31 @@ export function decodePng(bytes) {
         colorType: body[9],
         interlace: body[12],
       };
+    } else if (type === 'PLTE') {
+      palette = body;
     } else if (type === 'IDAT') {
       data.push(body);
     }
     offset += 12 + length;
   }
   const { width, height, depth, colorType, interlace } = header;
-  if (depth !== 8 || (colorType !== 2 && colorType !== 6) || interlace !== 0) {
-    throw new Error(`unsupported PNG: depth ${depth}, colour type ${colorType}`);
-  }
-  const channels = colorType === 6 ? 4 : 3;
-  const stride = width * channels;
+  const channels = { 2: 3, 3: 1, 6: 4 }[colorType];
+  const supported =
+    interlace === 0 &&
+    ((channels > 1 && depth === 8) || (colorType === 3 && [1, 2, 4, 8].includes(depth) && palette));
+  if (!supported) throw new Error(`unsupported PNG: depth ${depth}, colour type ${colorType}`);
+  const bitsPerPixel = depth * channels;
+  const bytesPerPixel = Math.max(1, bitsPerPixel / 8);
+  const stride = Math.ceil((width * bitsPerPixel) / 8);
   const raw = zlib.inflateSync(Buffer.concat(data));
-  const pixels = Buffer.alloc(stride * height);
+  const rows = Buffer.alloc(stride * height);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; ++x) {
-      const left = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const up = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const upLeft = y > 0 && x >= channels ? pixels[(y - 1) * stride + x - channels] : 0;
+      const left = x >= bytesPerPixel ? rows[y * stride + x - bytesPerPixel] : 0;
+      const up = y > 0 ? rows[(y - 1) * stride + x] : 0;
+      const upLeft = y > 0 && x >= bytesPerPixel ? rows[(y - 1) * stride + x - bytesPerPixel] : 0;
       let predictor = 0;
       if (filter === 1) predictor = left;
       else if (filter === 2) predictor = up;
@@ -176,14 +183,22 @@ export function decodePng(bytes) {
         const toUpLeft = Math.abs(estimate - upLeft);
         predictor = toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
       }
-      pixels[y * stride + x] = (line[x] + predictor) & 0xff;
+      rows[y * stride + x] = (line[x] + predictor) & 0xff;
     }
   }
   const rgb = Buffer.alloc(width * height * 3);
-  for (let i = 0; i < width * height; ++i) {
-    rgb[i * 3] = pixels[i * channels];
-    rgb[i * 3 + 1] = pixels[i * channels + 1];
-    rgb[i * 3 + 2] = pixels[i * channels + 2];
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
+      const out = (y * width + x) * 3;
+      if (colorType === 3) {
+        const bit = x * depth;
+        const byte = rows[y * stride + (bit >> 3)];
+        const index = (byte >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
+        palette.copy(rgb, out, index * 3, index * 3 + 3);
+      } else {
+        rows.copy(rgb, out, y * stride + x * channels, y * stride + x * channels + 3);
+      }
+    }
   }
   return { width, height, rgb };
 }
