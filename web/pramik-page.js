@@ -87,22 +87,22 @@
         if (messageBox.open) messageBox.close();
         resolve(result);
       };
-      for (const spec of buttons) {
+      for (const choice of buttons) {
         const button = document.createElement('button');
         button.type = 'button';
         button.className = 'button';
-        if (spec.accessLetter) {
+        if (choice.accessLetter) {
           // "&Yes": the letter after the ampersand is underlined and presses the button.
-          const at = spec.label.indexOf(spec.accessLetter);
+          const at = choice.label.indexOf(choice.accessLetter);
           const underlined = document.createElement('u');
-          underlined.textContent = spec.label.slice(at, at + 1);
-          button.append(spec.label.slice(0, at), underlined, spec.label.slice(at + 1));
-          button.accessKey = spec.accessLetter.toLowerCase();
-          byLetter.set(spec.accessLetter.toLowerCase(), spec.result);
+          underlined.textContent = choice.label.slice(at, at + 1);
+          button.append(choice.label.slice(0, at), underlined, choice.label.slice(at + 1));
+          button.accessKey = choice.accessLetter.toLowerCase();
+          byLetter.set(choice.accessLetter.toLowerCase(), choice.result);
         } else {
-          button.textContent = spec.label;
+          button.textContent = choice.label;
         }
-        button.addEventListener('click', () => finish(spec.result));
+        button.addEventListener('click', () => finish(choice.result));
         row.append(button);
       }
       const onKey = (event) => {
