@@ -54,7 +54,7 @@ test-asan: deps
 	$(CMAKE) --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# graph/, the picture library and their tests on a second processor: cross-built for aarch64,
+# The standard C++ libraries and their tests on a second processor: cross-built for aarch64,
 # where long double is not the extended format and Real computes in software, and run under
 # qemu-aarch64. The picture's glyph tables are made by the generator of the normal build.
 test-aarch64: deps configure

@@ -9,8 +9,8 @@
 #include <variant>
 
 #include "graph/draw.h"
-#include "graph/number_text.h"
 #include "graph/validation.h"
+#include "numeric/number_text.h"
 
 namespace pramik {
 namespace {

@@ -1,27 +1,18 @@
 # Helpers that make one test executable from one source file and register it with CTest.
 # Tests link the library targets; they never list the libraries' sources again.
 
-# add_graph_test(name [LIBS extra...]): tests/graph/<name>.cpp, GoogleTest.
-function(add_graph_test name)
+# add_library_test(library name [LIBS extra...]): tests/<library>/<name>.cpp, GoogleTest, linked
+# with the library it tests. The target is <library>_<name>, as two folders may each have a test of
+# the same name; the test is <library>.<name>.
+function(add_library_test library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   if(NOT TARGET GTest::gtest)
     find_package(GTest REQUIRED)
   endif()
-  add_executable(${name} ${name}.cpp)
-  target_link_libraries(${name} PRIVATE graph GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  add_test(NAME graph.${name} COMMAND ${name})
-endfunction()
-
-# add_picture_test(name [LIBS extra...]): tests/picture/<name>.cpp, GoogleTest. The target is
-# picture_<name>, as the platform tests may have a test of the same name.
-function(add_picture_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  if(NOT TARGET GTest::gtest)
-    find_package(GTest REQUIRED)
-  endif()
-  add_executable(picture_${name} ${name}.cpp)
-  target_link_libraries(picture_${name} PRIVATE picture GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  add_test(NAME picture.${name} COMMAND picture_${name})
+  add_executable(${library}_${name} ${name}.cpp)
+  target_link_libraries(${library}_${name} PRIVATE ${library} GTest::gtest GTest::gtest_main
+                        ${ARG_LIBS})
+  add_test(NAME ${library}.${name} COMMAND ${library}_${name})
 endfunction()
 
 # Qt Test: the offscreen platform, the pinned font's metrics at 96 dpi.

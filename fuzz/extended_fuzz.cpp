@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "tests/graph/x87_reference.h"
+#include "tests/numeric/x87_reference.h"
 
 namespace {
 

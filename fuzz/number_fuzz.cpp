@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_texts.h"
-#include "graph/number_text.h"
 #include "graph/validation.h"
+#include "numeric/number_text.h"
 
 namespace {
 

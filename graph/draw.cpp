@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "graph/real.h"
+#include "numeric/real.h"
 
 namespace pramik {
 namespace {

@@ -8,8 +8,8 @@
 // and leaves what was painted, and the canvas settings already changed, as they are.
 #pragma once
 
-#include "graph/canvas.h"
 #include "graph/validation.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

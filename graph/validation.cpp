@@ -1,6 +1,6 @@
 #include "graph/validation.h"
 
-#include "graph/number_text.h"
+#include "numeric/number_text.h"
 
 namespace pramik {
 namespace {

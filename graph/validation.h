@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "graph/real.h"
+#include "numeric/real.h"
 
 namespace pramik {
 

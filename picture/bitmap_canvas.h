@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "graph/canvas.h"
+#include "picture/canvas.h"
 #include "picture/pixel_buffer.h"
 
 namespace pramik {

@@ -1,6 +1,6 @@
 // Exact integer arithmetic beyond 64 bits for the rasteriser, which decides every pixel of a line
 // exactly whatever 64-bit coordinates its end points have: such lines need products of two
-// 64-bit differences. Built on graph's 128-bit products and quotients, portable where the
+// 64-bit differences. Built on numeric's 128-bit products and quotients, portable where the
 // compiler has no 128-bit type.
 #pragma once
 
@@ -8,7 +8,7 @@
 #include <compare>
 #include <cstdint>
 
-#include "graph/wide_integer.h"
+#include "numeric/wide_integer.h"
 
 namespace pramik {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "graph/canvas.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graph/canvas.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

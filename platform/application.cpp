@@ -6,7 +6,7 @@
 #include <QIcon>
 #include <QProxyStyle>
 
-#include "graph/application_title.h"
+#include "app/application_title.h"
 #include "platform/message_boxes.h"
 
 namespace pramik {

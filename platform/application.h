@@ -14,7 +14,7 @@ namespace pramik {
 class MessageBoxes;
 
 // The title an application takes from its program file (the shared rule of
-// graph/application_title.h).
+// app/application_title.h).
 QString ApplicationTitle(const QString& programFilePath);
 
 class Application final : public QApplication {

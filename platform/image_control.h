@@ -16,8 +16,8 @@
 #include <QSize>
 #include <QWidget>
 
-#include "graph/canvas.h"
 #include "picture/bitmap_canvas.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

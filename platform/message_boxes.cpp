@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "graph/fault_text.h"
+#include "app/fault_text.h"
 
 namespace pramik {
 namespace {

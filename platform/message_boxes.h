@@ -22,7 +22,7 @@ class MessageBoxes {
   virtual void ShowFault(const QString& message) = 0;
 };
 
-// A fault's message as the fault box shows it (the shared rule of graph/fault_text.h).
+// A fault's message as the fault box shows it (the shared rule of app/fault_text.h).
 QString FaultText(const QString& message);
 
 // The real boxes: modal for the whole application, centred on the screen.

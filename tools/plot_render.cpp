@@ -1,9 +1,9 @@
 #include "tools/plot_render.h"
 
+#include "app/fault_text.h"
 #include "graph/draw.h"
-#include "graph/fault_text.h"
-#include "graph/real.h"
 #include "graph/validation.h"
+#include "numeric/real.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/png_writer.h"
 #include "picture/svg_canvas.h"

@@ -3,7 +3,7 @@
 #include <QSaveFile>
 
 #include "graph/draw.h"
-#include "graph/real.h"
+#include "numeric/real.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/png_writer.h"
 #include "picture/svg_canvas.h"

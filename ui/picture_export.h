@@ -16,8 +16,8 @@
 #include <QByteArray>
 #include <QString>
 
-#include "graph/canvas.h"
 #include "graph/validation.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

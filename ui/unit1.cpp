@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QSessionManager>
 
+#include "app/drawing_description.h"
 #include "graph/draw.h"
-#include "graph/drawing_description.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"

@@ -7,7 +7,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include "graph/application_title.h"
+#include "app/application_title.h"
 #include "web/page_picture.h"
 
 namespace pramik {

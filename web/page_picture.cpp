@@ -3,9 +3,9 @@
 #include <cmath>
 #include <variant>
 
+#include "app/fault_text.h"
 #include "graph/draw.h"
-#include "graph/fault_text.h"
-#include "graph/real.h"
+#include "numeric/real.h"
 
 namespace pramik {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "graph/canvas.h"
-#include "graph/drawing_description.h"
+#include "app/drawing_description.h"
 #include "graph/validation.h"
 #include "picture/bitmap_canvas.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

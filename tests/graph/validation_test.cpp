@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/graph/extended_printing.h"
+#include "tests/numeric/extended_printing.h"
 
 namespace pramik {
 namespace {

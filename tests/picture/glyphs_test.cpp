@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graph/canvas.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 namespace {

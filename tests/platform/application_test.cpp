@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QTest>
 
-#include "graph/real.h"
+#include "numeric/real.h"
 #include "platform/application.h"
 #include "tests/support/recording_boxes.h"
 

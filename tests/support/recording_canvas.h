@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "graph/canvas.h"
+#include "picture/canvas.h"
 
 namespace pramik {
 

@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "graph/drawing_description.h"
+#include "app/drawing_description.h"
 #include "graph/validation.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"

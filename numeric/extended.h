@@ -9,7 +9,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "graph/wide_integer.h"
+#include "numeric/wide_integer.h"
 
 namespace pramik {
 

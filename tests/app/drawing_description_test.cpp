@@ -1,5 +1,5 @@
 // The words a screen reader says for the picture, from the texts the drawing paints.
-#include "graph/drawing_description.h"
+#include "app/drawing_description.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "graph/extended.h"
+#include "numeric/extended.h"
 
 namespace pramik {
 

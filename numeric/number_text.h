@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "graph/real.h"
+#include "numeric/real.h"
 
 namespace pramik {
 

@@ -7,14 +7,14 @@
 // across the operation that set them.
 //
 // Two backends give the same bits: the x87 unit, where long double is the extended format
-// (PRAMIK_REAL_X87), and the software arithmetic of graph/extended.h everywhere else
+// (PRAMIK_REAL_X87), and the software arithmetic of numeric/extended.h everywhere else
 // (PRAMIK_REAL_SOFT). The build chooses one; nothing outside this unit sees which.
 #pragma once
 
 #include <cstdint>
 #include <exception>
 
-#include "graph/extended.h"
+#include "numeric/extended.h"
 
 #if defined(PRAMIK_REAL_X87) == defined(PRAMIK_REAL_SOFT)
 #error "Define exactly one of PRAMIK_REAL_X87 and PRAMIK_REAL_SOFT (the build does)"

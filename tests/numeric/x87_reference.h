@@ -7,8 +7,8 @@
 #include <string>
 #include <type_traits>
 
-#include "graph/extended.h"
-#include "graph/real.h"
+#include "numeric/extended.h"
+#include "numeric/real.h"
 
 #if !defined(PRAMIK_REAL_X87)
 #error "The x87 reference needs Real on the x87 backend"

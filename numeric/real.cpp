@@ -1,4 +1,4 @@
-#include "graph/real.h"
+#include "numeric/real.h"
 
 #if defined(PRAMIK_REAL_X87)
 #include <cmath>

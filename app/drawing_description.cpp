@@ -1,4 +1,4 @@
-#include "graph/drawing_description.h"
+#include "app/drawing_description.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "graph/extended.h"
-#include "tests/graph/x87_reference.h"
+#include "numeric/extended.h"
+#include "tests/numeric/x87_reference.h"
 
 namespace pramik {
 namespace {

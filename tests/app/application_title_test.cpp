@@ -1,4 +1,4 @@
-#include "graph/application_title.h"
+#include "app/application_title.h"
 
 #include <string>
 

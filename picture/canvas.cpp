@@ -1,4 +1,4 @@
-#include "graph/canvas.h"
+#include "picture/canvas.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
-#include "graph/extended.h"
+#include "numeric/extended.h"
 
 #include <bit>
 #include <limits>
 #include <utility>
 
-#include "graph/wide_integer.h"
+#include "numeric/wide_integer.h"
 
 namespace pramik::soft {
 namespace {

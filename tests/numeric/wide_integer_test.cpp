@@ -1,6 +1,6 @@
 // 128-bit products and quotients: the version made of 64-bit halves against known results and
 // against the compiler's own 128-bit arithmetic, wherever that exists.
-#include "graph/wide_integer.h"
+#include "numeric/wide_integer.h"
 
 #include <gtest/gtest.h>
 

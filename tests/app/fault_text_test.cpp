@@ -1,4 +1,4 @@
-#include "graph/fault_text.h"
+#include "app/fault_text.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // Reading entry texts and writing the two-decimal texts of the picture.
-#include "graph/number_text.h"
+#include "numeric/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "tests/graph/extended_printing.h"
+#include "tests/numeric/extended_printing.h"
 
 namespace pramik {
 namespace {

@@ -1,5 +1,5 @@
 // The checked arithmetic: each operator's faults, and the two integer conversions.
-#include "graph/real.h"
+#include "numeric/real.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "tests/graph/extended_printing.h"
+#include "tests/numeric/extended_printing.h"
 
 namespace pramik {
 namespace {

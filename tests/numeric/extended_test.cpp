@@ -1,13 +1,13 @@
 // The software arithmetic on the encodings and boundaries where the x87 behaves in ways that are
 // easy to get wrong; every expected result here was taken from the x87. (The differential test
 // compares millions more where an x87 exists; these run on every processor.)
-#include "graph/extended.h"
+#include "numeric/extended.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
-#include "tests/graph/extended_printing.h"
+#include "tests/numeric/extended_printing.h"
 
 namespace pramik {
 namespace {

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The libraries depend one way, down: numeric <- picture <- graph <- app <- the front ends. A
+# source that includes a header of a folder above its own breaks that, whatever the build
+# happens to link. Usage: include_directions_test.sh SOURCE_DIR
+set -euo pipefail
+cd "$1"
+
+# What each standard C++ folder may include of the project's own folders.
+declare -A allowed=(
+  [numeric]="numeric"
+  [picture]="numeric picture"
+  [graph]="numeric picture graph"
+  [app]="numeric picture graph app"
+)
+
+status=0
+for folder in "${!allowed[@]}"; do
+  while IFS= read -r line; do
+    file=${line%%:*}
+    included=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")
+    if [[ " ${allowed[$folder]} " != *" $included "* ]]; then
+      echo "$file includes $included/, above $folder/: ${line#*:}"
+      status=1
+    fi
+  done < <(grep -rE '^#include "[^/"]+/' "$folder" --include='*.h' --include='*.cpp' || true)
+done
+exit $status
