@@ -5,6 +5,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 import { chromium } from 'playwright-core';
@@ -15,6 +16,9 @@ export const plotProgram = process.env.PRAMIK_PLOT;
 if (!fs.existsSync(path.join(siteDir, 'pramik.html'))) {
   throw new Error(`no built page in ${siteDir}: build the browser edition first (make web-build)`);
 }
+
+// The windows' description the page was built from, which the page is checked against.
+export const description = await import(pathToFileURL(path.join(siteDir, 'pramik-description.js')));
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -103,13 +107,18 @@ export async function launchBrowser({ deviceScaleFactor = 1 } = {}) {
   };
 }
 
+// Waits until the page's core has loaded, which the page marks.
+export async function coreReady(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('pramik:ready').length > 0);
+}
+
 // Opens the page and waits until the core has loaded.
 export async function openPage(context, base, file = 'pramik.html') {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.goto(base + file);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await coreReady(page);
   page.problems = problems;
   return page;
 }
