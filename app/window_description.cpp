@@ -174,6 +174,9 @@ constexpr std::array<std::string_view, 15> kAboutLines{
     "",
 };
 
+constexpr SaveDialogDescription kSavePictureDialog{"Uložit obrázek", "Obrázek PNG (*.png)",
+                                                   "Obrázek SVG (*.svg)", "graf.png"};
+
 constexpr std::array kOkButton{BoxButtonDescription{"OK", true}};
 constexpr std::array kYesNoButtons{BoxButtonDescription{"&Yes", true},
                                    BoxButtonDescription{"&No", false}};
@@ -198,6 +201,18 @@ const MenuDescription& PictureMenu() {
 
 std::span<const std::string_view> AboutLines() {
   return kAboutLines;
+}
+
+const SaveDialogDescription& SavePictureDialog() {
+  return kSavePictureDialog;
+}
+
+std::string SaveFailureText(std::string_view path, std::string_view problem) {
+  std::string text = "Obrázek nelze uložit do ";
+  text += path;
+  text += ": ";
+  text += problem;
+  return text;
 }
 
 const BoxDescription& InformationBox() {

@@ -122,6 +122,20 @@ const MenuDescription& PictureMenu();
 // The About window's text box, line by line.
 std::span<const std::string_view> AboutLines();
 
+// The dialog that asks where the picture is saved: a PNG or an SVG file.
+struct SaveDialogDescription {
+  std::string_view title;
+  std::string_view pngFilter;
+  std::string_view svgFilter;
+  std::string_view fileName;
+};
+const SaveDialogDescription& SavePictureDialog();
+
+// The information box's text when the picture cannot be saved to a path, for the reason given.
+std::string SaveFailureText(std::string_view path, std::string_view problem);
+// The reason when the picture cannot even be encoded.
+inline constexpr std::string_view kPictureNotEncoded = "the picture cannot be encoded";
+
 // The question every close request of the main window asks.
 inline constexpr std::string_view kCloseQuestion = "Opravdu chcete skončit?";
 

@@ -33,13 +33,14 @@ namespace {
 
 // The save dialog: a PNG or an SVG file, the suffix of the chosen kind added to a bare name.
 QString AskSavePath(QWidget& parent) {
-  const QString png = QStringLiteral("Obrázek PNG (*.png)");
-  const QString svg = QStringLiteral("Obrázek SVG (*.svg)");
-  QFileDialog dialog(&parent, QStringLiteral("Uložit obrázek"));
+  const SaveDialogDescription& described = SavePictureDialog();
+  const QString png = ToQString(described.pngFilter);
+  const QString svg = ToQString(described.svgFilter);
+  QFileDialog dialog(&parent, ToQString(described.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({png, svg});
   dialog.setDefaultSuffix(QStringLiteral("png"));
-  dialog.selectFile(QStringLiteral("graf.png"));
+  dialog.selectFile(ToQString(described.fileName));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
     dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
   });
@@ -195,12 +196,12 @@ void TForm1::Ulozitobrazek1Click() {
   const QByteArray content = svg ? recording_->Document() : EncodedPng(*obrazek);
   std::optional<QString> problem;
   if (content.isEmpty()) {
-    problem = QStringLiteral("the picture cannot be encoded");
+    problem = ToQString(kPictureNotEncoded);
   } else {
     problem = WriteFileReplacing(path, content);
   }
   if (problem) {
-    boxes_.ShowInformation(QStringLiteral("Obrázek nelze uložit do %1: %2").arg(path, *problem));
+    boxes_.ShowInformation(ToQString(SaveFailureText(path.toStdString(), problem->toStdString())));
   }
 }
 

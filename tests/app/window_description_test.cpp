@@ -117,6 +117,12 @@ TEST(WindowDescriptionTest, OnlyTheConfirmationBoxHasAFixedTitleAndAWayToSayNo) 
   EXPECT_FALSE(ConfirmationBox().buttons[ConfirmationBox().cancelButton].yes);
 }
 
+TEST(WindowDescriptionTest, TheSaveFailureNamesThePathAndTheReason) {
+  const std::string text = SaveFailureText("/tmp/graf.png", "No such file or directory");
+  EXPECT_NE(text.find("/tmp/graf.png: No such file or directory"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 25), "No such file or directory");
+}
+
 TEST(WindowDescriptionTest, AccessLetters) {
   struct Case {
     std::string_view caption, shown, letter;

@@ -577,7 +577,8 @@ class TForm1Test : public QObject {
     QVERIFY(!QFile::exists(unwritable));
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Information);
-    QVERIFY(boxes_->shown[0].text.startsWith(QStringLiteral("Obrázek nelze uložit do ")));
+    QVERIFY(
+        boxes_->shown[0].text.startsWith(ToQString(SaveFailureText(unwritable.toStdString(), ""))));
   }
 
   void SessionEndAsksOnceAndIsRefusedOnNo() {

@@ -5,7 +5,6 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 import { chromium } from 'playwright-core';
@@ -18,7 +17,12 @@ if (!fs.existsSync(path.join(siteDir, 'pramik.html'))) {
 }
 
 // The windows' description the page was built from, which the page is checked against.
-export const description = await import(pathToFileURL(path.join(siteDir, 'pramik-description.js')));
+// (As a data address: a .js file outside a package that declares modules would be parsed twice.)
+export const description = await import(
+  `data:text/javascript,${encodeURIComponent(
+    fs.readFileSync(path.join(siteDir, 'pramik-description.js'), 'utf8'),
+  )}`
+);
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
