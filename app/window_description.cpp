@@ -86,7 +86,7 @@ constexpr ControlDescription TextBox() {
   return control;
 }
 
-const std::array kMainControls{
+constexpr std::array kMainControls{
     Title(),
     Caption("Label7", {136, 40, 645, 13},
             "Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, Ymax zadávat "
@@ -118,7 +118,7 @@ const std::array kMainControls{
 
 constexpr std::array kMainMenuItems{MenuItemDescription{"Oprogramu1", "O programu"}};
 
-const std::array kAboutControls{
+constexpr std::array kAboutControls{
     TextBox(),
     Button("Button1", {408, 216, 57, 25}, "Konec", 1, kWindowFont),
 };
@@ -126,7 +126,7 @@ const std::array kAboutControls{
 constexpr LayoutRect kMainOuter{2, 3, 798, 571};
 constexpr LayoutRect kAboutOuter{127, 165, 488, 283};
 
-const WindowDescription kMainWindow{
+constexpr WindowDescription kMainWindow{
     "Form1",
     "Pramik",
     kMainOuter,
@@ -138,7 +138,7 @@ const WindowDescription kMainWindow{
 };
 
 // The About window's caption is the menu item's that opens it.
-const WindowDescription kAboutWindow{
+constexpr WindowDescription kAboutWindow{
     "Form2",
     kMainMenuItems[0].caption,
     kAboutOuter,

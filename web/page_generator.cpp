@@ -5,7 +5,8 @@
 //   pramik-page-generator TEMPLATE PAGE DESCRIPTION_MODULE
 //
 // PAGE is TEMPLATE with @LAYOUT@ replaced by a style sheet placing every control, @WINDOWS@ by
-// the two windows' markup and @CLOSE_BUTTON_LABEL@ by the caption close buttons' name.
+// the two windows' markup, @TITLE@ by the main window's caption and @CLOSE_BUTTON_LABEL@ by the
+// caption close buttons' name.
 // DESCRIPTION_MODULE is a JavaScript module with the description as data: the texts the page's code
 // shows (the About lines, the close question, the boxes) and everything else, which the page's
 // tests check the page against.
@@ -382,6 +383,8 @@ int Run(int argc, char** argv) {
   read << in.rdbuf();
   std::string page = read.str();
   Replace(page, "@CLOSE_BUTTON_LABEL@", Html(kCloseButtonLabel));
+  // The page is titled as the main window is.
+  Replace(page, "@TITLE@", Html(MainWindow().caption));
   if (!in || !Replace(page, "@LAYOUT@", LayoutRules()) ||
       !Replace(page, "@WINDOWS@",
                WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()))) {
