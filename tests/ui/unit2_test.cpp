@@ -136,7 +136,7 @@ class TForm2Test : public QObject {
     form.ShowModal();
     QCOMPARE(afterTab, Button(form));
     QCOMPARE(reopenedAt, QRect(200, 220, 400, 260));
-    QVERIFY(reopenedText.startsWith(QStringLiteral("Poznamka     Program vykresluje")));
+    QVERIFY(reopenedText.startsWith(QStringLiteral("Poznamka") + ToQString(AboutLines()[0])));
   }
 };
 
