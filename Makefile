@@ -89,8 +89,8 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # The browser edition: the page and its WebAssembly core, compiled by Debian's Emscripten into
-# $(WEB_BUILD)/site, then served on http://localhost:$(WEB_PORT)/pramik.html. Its glyph tables are
-# made by the host build's generator, which is built first.
+# $(WEB_BUILD)/site, then served on http://localhost:$(WEB_PORT)/pramik.html. Its glyph tables and
+# its page's windows are made by the host build's generators, which are built first.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
 # Debian's Emscripten runs its JavaScript tools on Node.js and finds their modules (acorn) here.
@@ -99,12 +99,14 @@ WEB_PORT  ?= 8080
 # built for (JavaScript-based exception catching, no ports).
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 GLYPH_GENERATOR := pramik-glyph-table-generator
+PAGE_GENERATOR := pramik-page-generator
 
 web-build: deps configure
-	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(GLYPH_GENERATOR)
+	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(GLYPH_GENERATOR) $(PAGE_GENERATOR)
 	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_WERROR=$(WERROR) \
-	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/$(GLYPH_GENERATOR)
+	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/$(GLYPH_GENERATOR) \
+	  -DPRAMIK_HOST_PAGE_GENERATOR=$(abspath $(BUILD))/web/$(PAGE_GENERATOR)
 	$(EMSCRIPTEN_ENV) $(CMAKE) --build $(WEB_BUILD) -j $(JOBS) --target pramik-core site
 
 web: web-build

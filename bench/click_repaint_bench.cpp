@@ -44,15 +44,17 @@ void BM_KresleniClickToPictureRepainted(benchmark::State& state) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   QCoreApplication::processEvents();
+  auto* picture = form.findChild<pramik::ImageControl*>(QStringLiteral("obrazek"));
+  auto* button = form.findChild<QPushButton*>(QStringLiteral("Button1"));
   PaintCounter counter;
-  form.obrazek->installEventFilter(&counter);
+  picture->installEventFilter(&counter);
 
   for (auto _ : state) {
     const int before = counter.paints;
-    Click(*form.Button1);
+    Click(*button);
     while (counter.paints == before) QCoreApplication::processEvents();
   }
-  form.obrazek->removeEventFilter(&counter);
+  picture->removeEventFilter(&counter);
   form.hide();
 }
 BENCHMARK(BM_KresleniClickToPictureRepainted)->Unit(benchmark::kMillisecond)->MinTime(1.0);

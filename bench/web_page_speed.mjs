@@ -8,10 +8,11 @@ import zlib from 'node:zlib';
 
 process.env.PRAMIK_SITE = path.resolve(process.argv[2] || 'build-web/site');
 const runs = Number(process.argv[3] || 15);
-const { launchBrowser, openPage, serveSite, siteDir } = await import('../tests/web/support.mjs');
+const { coreReady, launchBrowser, serveSite, siteDir } = await import('../tests/web/support.mjs');
 
 // What a first visit transfers: the page, its style and code, the core, the two faces.
-const kPageFiles = ['pramik.html', 'pramik.css', 'pramik-page.js', 'pramik-core.js',
+const kPageFiles = ['pramik.html', 'pramik.css', 'pramik-page.js', 'pramik-description.js',
+  'core-session.js', 'commands.js', 'windows.js', 'message-boxes.js', 'pramik-core.js',
   'pramik-core.wasm', 'LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2'];
 
 function median(values) {
@@ -63,23 +64,33 @@ try {
     const page = await browser.context.newPage();
     await page.route('**/service-worker.js', (route) => route.abort());
     await page.goto(server.base + 'pramik.html');
-    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+    await coreReady(page);
     await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+    // The click's time as the browser stamps it, taken by the harness: from there to the mark
+    // the page leaves once the canvas is painted ('pramik:drawn'), and from the mark it leaves
+    // as the command starts ('pramik:draw').
+    await page.evaluate(() => {
+      window.clickTimes = [];
+      document.addEventListener('click', (event) => window.clickTimes.push(event.timeStamp), true);
+    });
     const start = await page.evaluate(() => ({
       firstFrame: performance.getEntriesByName('first-contentful-paint')[0].startTime,
       ready: performance.getEntriesByName('pramik:ready')[0].startTime,
     }));
     firstFrames.push(start.firstFrame);
     readies.push(start.ready);
-    await page.click('#Button1');
-    await page.waitForFunction(() => performance.getEntriesByName('pramik:draw').length > 0);
     // The drawing's own time, after the first one (which also makes the bitmap).
-    for (let i = 0; i < 5; ++i) await page.click('#Button1');
-    const measures = await page.evaluate(() =>
-      ['pramik:draw', 'pramik:draw-handler'].map((name) =>
-        performance.getEntriesByName(name).map((entry) => entry.duration)));
-    draws.push(...measures[0].slice(1));
-    handlers.push(...measures[1].slice(1));
+    for (let i = 0; i < 6; ++i) {
+      await page.click('#Button1');
+      await page.waitForFunction((n) => performance.getEntriesByName('pramik:drawn').length > n, i);
+    }
+    const measured = await page.evaluate(() => {
+      const starts = performance.getEntriesByName('pramik:draw').map((entry) => entry.startTime);
+      const ends = performance.getEntriesByName('pramik:drawn').map((entry) => entry.startTime);
+      return ends.map((end, i) => ({ draw: end - window.clickTimes[i], handler: end - starts[i] }));
+    });
+    draws.push(...measured.slice(1).map((entry) => entry.draw));
+    handlers.push(...measured.slice(1).map((entry) => entry.handler));
     await page.close();
   }
 } finally {

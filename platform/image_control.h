@@ -5,9 +5,9 @@
 // the drawing is made at that many pixels, with its texts scaled alike, so thin lines stay one
 // device pixel. The canvas, and with it the ratio, is settled when the canvas is first asked
 // for, by then on the screen the window stands on. Both are kept until the control is
-// destroyed. While the control is visible and the
-// bitmap exists, the bitmap is shown unscaled at the control's top-left; before that the
-// window's background shows through. The control takes no mouse input.
+// destroyed. While the control is visible and the bitmap exists, the bitmap is shown unscaled at
+// the control's top-left; before that the window's background shows through. The control takes
+// no mouse input.
 #pragma once
 
 #include <optional>

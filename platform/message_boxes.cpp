@@ -1,11 +1,14 @@
 #include "platform/message_boxes.h"
 
+#include <string_view>
+
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 #include "app/fault_text.h"
+#include "app/window_description.h"
 
 namespace pramik {
 namespace {
@@ -34,13 +37,40 @@ void Run(QMessageBox& box) {
   box.exec();
 }
 
-// The information and fault boxes: one "OK" that Enter and Esc both press.
-void ShowWithOk(QMessageBox::Icon icon, const QString& title, const QString& text) {
-  CentredMessageBox box(icon, title, text);
-  QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-  box.setDefaultButton(ok);
-  box.setEscapeButton(ok);
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QMessageBox::Icon ToIcon(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::none:
+      return QMessageBox::NoIcon;
+    case BoxIcon::question:
+      return QMessageBox::Question;
+    case BoxIcon::stop:
+      return QMessageBox::Critical;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Shows a box as described, its first button the default one; true when the button pressed
+// answers yes. Every other way of closing the box is the cancel button's answer.
+bool Show(const BoxDescription& described, const QString& applicationTitle, const QString& text) {
+  const QString title = described.title.empty() ? applicationTitle : ToQString(described.title);
+  CentredMessageBox box(ToIcon(described.icon), title, text);
+  QList<QPushButton*> buttons;
+  for (const BoxButtonDescription& button : described.buttons) {
+    const QMessageBox::ButtonRole role = described.buttons.size() == 1 ? QMessageBox::AcceptRole
+                                         : button.yes                  ? QMessageBox::YesRole
+                                                                       : QMessageBox::NoRole;
+    buttons << box.addButton(ToQString(button.caption), role);
+  }
+  box.setDefaultButton(buttons.front());
+  box.setEscapeButton(buttons.at(described.cancelButton));
   Run(box);
+  const auto pressed = buttons.indexOf(box.clickedButton());
+  const auto answered = pressed >= 0 ? pressed : described.cancelButton;
+  return described.buttons[static_cast<std::size_t>(answered)].yes;
 }
 
 }  // namespace
@@ -53,21 +83,15 @@ QtMessageBoxes::QtMessageBoxes(QString applicationTitle)
     : applicationTitle_(std::move(applicationTitle)) {}
 
 void QtMessageBoxes::ShowInformation(const QString& text) {
-  ShowWithOk(QMessageBox::NoIcon, applicationTitle_, text);
+  Show(InformationBox(), applicationTitle_, text);
 }
 
 bool QtMessageBoxes::Confirm(const QString& text) {
-  CentredMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
-  QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
-  box.setEscapeButton(no);
-  Run(box);
-  return box.clickedButton() == yes;
+  return Show(ConfirmationBox(), applicationTitle_, text);
 }
 
 void QtMessageBoxes::ShowFault(const QString& message) {
-  ShowWithOk(QMessageBox::Critical, applicationTitle_, FaultText(message));
+  Show(FaultBox(), applicationTitle_, FaultText(message));
 }
 
 }  // namespace pramik

@@ -2,29 +2,154 @@
 
 #include <cmath>
 
+#include <algorithm>
+#include <vector>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
+#include <QTextOption>
 #include <QWidget>
 
 #include "platform/fonts.h"
+#include "platform/image_control.h"
 
 namespace pramik {
 
 namespace {
 
-constexpr int kWindowFontPoints = 8;
-constexpr qreal kLaidOutDotsPerInch = 96;
-
 int TextHeight(int pixelHeight) {
   return QFontMetrics(StandInFont(pixelHeight)).height();
 }
 
+// The stand-in face runs a little wider than the face the layout was drawn with, and a long
+// caption could overrun its laid-out width (and, framed, the window's edge): it gets a slightly
+// narrowed face instead.
+void NarrowToFit(QLabel& caption) {
+  const int textWidth = caption.fontMetrics().horizontalAdvance(caption.text());
+  if (textWidth <= caption.width()) return;
+  QFont narrowed = caption.font();
+  int stretch = caption.width() * 100 / textWidth;
+  narrowed.setStretch(stretch);
+  while (stretch > 50 &&
+         QFontMetrics(narrowed).horizontalAdvance(caption.text()) > caption.width()) {
+    narrowed.setStretch(--stretch);
+  }
+  caption.setFont(narrowed);
+}
+
+QWidget* MakeControl(const ControlDescription& control, QWidget& client) {
+  const QString text = ToQString(control.text);
+  switch (control.kind) {
+    case ControlKind::caption: {
+      auto* caption = new QLabel(text, &client);
+      caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      return caption;
+    }
+    case ControlKind::entryField:
+      return new QLineEdit(text, &client);
+    case ControlKind::pushButton: {
+      auto* button = new QPushButton(text, &client);
+      // No button is pressed by Enter or Esc.
+      button->setAutoDefault(false);
+      button->setDefault(false);
+      return button;
+    }
+    case ControlKind::picture:
+      return new ImageControl(&client);
+    case ControlKind::textBox: {
+      auto* box = new QPlainTextEdit(text, &client);
+      box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+      box->setWordWrapMode(QTextOption::WordWrap);
+      box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      // Tab moves on to the next control, as in any single form, rather than typing a tab.
+      box->setTabChangesFocus(true);
+      return box;
+    }
+  }
+  return nullptr;
+}
+
+template <typename Menu>
+void AddItems(const MenuDescription& menu, Menu& to) {
+  to.setObjectName(ToQString(menu.name));
+  for (const MenuItemDescription& item : menu.items) {
+    QAction* action = to.addAction(ToQString(item.caption));
+    action->setObjectName(ToQString(item.name));
+  }
+}
+
 }  // namespace
 
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ToQColor(Color colour) {
+  return QColor(colour.red, colour.green, colour.blue);
+}
+
+QRect ToQRect(const LayoutRect& rect) {
+  return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
+void MakeControls(const WindowDescription& window, QWidget& client, const LayoutScale& scale) {
+  std::vector<std::pair<int, QWidget*>> tabOrder;
+  for (const ControlDescription& control : window.controls) {
+    QWidget* made = MakeControl(control, client);
+    made->setObjectName(ToQString(control.name));
+    made->setGeometry(scale(ToQRect(control.place)));
+    // A control in the window font takes the window's, which follows the screen's resolution.
+    if (control.font != window.font) {
+      made->setFont(ScaledFont(scale, control.font.pixelHeight, control.font.bold));
+    }
+    if (control.textColour != kWindowTextColour || control.background) {
+      QPalette colours = made->palette();
+      colours.setColor(QPalette::WindowText, ToQColor(control.textColour));
+      if (control.background) colours.setColor(QPalette::Window, ToQColor(*control.background));
+      made->setPalette(colours);
+      made->setAutoFillBackground(control.background.has_value());
+    }
+    if (auto* caption = qobject_cast<QLabel*>(made)) NarrowToFit(*caption);
+    if (!control.labelledBy.empty()) {
+      if (auto* caption = client.findChild<QLabel*>(ToQString(control.labelledBy))) {
+        caption->setBuddy(made);
+      }
+    }
+    const std::string_view name = AccessibleName(window, control);
+    if (!name.empty()) made->setAccessibleName(ToQString(name));
+    if (!control.accessibleDescription.empty()) {
+      made->setAccessibleDescription(ToQString(control.accessibleDescription));
+    }
+    if (control.tabOrder) tabOrder.emplace_back(*control.tabOrder, made);
+  }
+  std::sort(tabOrder.begin(), tabOrder.end(),
+            [](const auto& one, const auto& other) { return one.first < other.first; });
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+    QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+  }
+  if (!tabOrder.empty()) tabOrder.front().second->setFocus();
+}
+
+void AddMenuItems(const MenuDescription& menu, QMenuBar& bar) {
+  AddItems(menu, bar);
+}
+
+void AddMenuItems(const MenuDescription& menu, QMenu& popup) {
+  AddItems(menu, popup);
+}
+
 int WindowFontPixelHeight(qreal dotsPerInch) {
-  return static_cast<int>(std::lround(kWindowFontPoints * dotsPerInch / 72));
+  constexpr qreal kPointsPerInch = 72;
+  return static_cast<int>(std::lround(kWindowFontPoints * dotsPerInch / kPointsPerInch));
 }
 
 int LayoutScale::operator()(int pixels) const {
@@ -62,11 +187,11 @@ LayoutScale ScreenLayoutScale() {
 void SetWindowColours(QWidget& window, const QColor& background) {
   QPalette colours = window.palette();
   colours.setColor(QPalette::Window, background);
-  colours.setColor(QPalette::Button, kButtonFaceColor);
-  colours.setColor(QPalette::Base, kWindowColor);
-  colours.setColor(QPalette::WindowText, Qt::black);
-  colours.setColor(QPalette::Text, Qt::black);
-  colours.setColor(QPalette::ButtonText, Qt::black);
+  colours.setColor(QPalette::Button, ToQColor(kButtonFaceColour));
+  colours.setColor(QPalette::Base, ToQColor(kWindowColour));
+  colours.setColor(QPalette::WindowText, ToQColor(kWindowTextColour));
+  colours.setColor(QPalette::Text, ToQColor(kWindowTextColour));
+  colours.setColor(QPalette::ButtonText, ToQColor(kWindowTextColour));
   window.setPalette(colours);
 }
 

@@ -1,6 +1,6 @@
-// What the two windows share about their layout: the classic system colours they are painted
-// in, the window font, and the scaling of their laid-out pixel geometry to the screen's
-// resolution.
+// What the two windows share about their layout: the controls made from the windows'
+// description, the classic system colours they are painted in, the window font, and the scaling
+// of their laid-out pixel geometry to the screen's resolution.
 //
 // Both windows are laid out in pixels at 96 pixels per inch. On another resolution the window
 // font takes that resolution's pixel height and everything laid out is scaled, once, when the
@@ -10,19 +10,28 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
+#include <QObject>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
+#include "app/window_description.h"
+
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace pramik {
 
-// clMenu and clBtnFace of the classic Windows colour scheme (both the same light grey), clSilver
-// and clWindow.
-inline const QColor kMenuColor{240, 240, 240};
-inline const QColor kButtonFaceColor{240, 240, 240};
-inline const QColor kSilverColor{192, 192, 192};
-inline const QColor kWindowColor{255, 255, 255};
+QString ToQString(std::string_view text);
+QColor ToQColor(Color colour);
+QRect ToQRect(const LayoutRect& rect);
+
+// A described control or menu item among an object's children, by its name.
+template <typename Child>
+Child* Find(const QObject& parent, std::string_view name) {
+  return parent.findChild<Child*>(ToQString(name));
+}
 
 // The window font's height in pixels at a resolution: 8 points, 11 pixels at 96 per inch.
 int WindowFontPixelHeight(qreal dotsPerInch);
@@ -53,6 +62,16 @@ QFont WindowFont();
 
 // The stand-in face at a laid-out pixel height, scaled.
 QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold = false);
+
+// Makes every control of a window in its client area, each named, placed, lettered and coloured
+// as described and scaled; fields are labelled by their captions for assistive tools, the tab
+// order is the described one and the focus starts on its first control. Controls are found
+// again by their names (QObject::findChild).
+void MakeControls(const WindowDescription& window, QWidget& client, const LayoutScale& scale);
+
+// Adds a menu's items to a menu bar or a menu, each named.
+void AddMenuItems(const MenuDescription& menu, QMenuBar& bar);
+void AddMenuItems(const MenuDescription& menu, QMenu& popup);
 
 // Gives a top-level window its laid-out outer rectangle, and keeps the outer size right once the
 // frame is known. A window passes it every event; on the first show, move or resize after the

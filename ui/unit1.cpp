@@ -10,9 +10,7 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +18,7 @@
 #include <QSessionManager>
 
 #include "app/drawing_description.h"
+#include "app/window_description.h"
 #include "graph/draw.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
@@ -32,32 +31,16 @@ namespace pramik {
 
 namespace {
 
-constexpr QRect kOuterGeometry(2, 3, 798, 571);
-constexpr int kFieldFontPixels = 13;
-constexpr int kTitleFontPixels = 16;
-
-void NarrowToFit(QLabel& caption) {
-  const int textWidth = caption.fontMetrics().horizontalAdvance(caption.text());
-  if (textWidth <= caption.width()) return;
-  QFont narrowed = caption.font();
-  int stretch = caption.width() * 100 / textWidth;
-  narrowed.setStretch(stretch);
-  while (stretch > 50 &&
-         QFontMetrics(narrowed).horizontalAdvance(caption.text()) > caption.width()) {
-    narrowed.setStretch(--stretch);
-  }
-  caption.setFont(narrowed);
-}
-
 // The save dialog: a PNG or an SVG file, the suffix of the chosen kind added to a bare name.
 QString AskSavePath(QWidget& parent) {
-  const QString png = QStringLiteral("Obrázek PNG (*.png)");
-  const QString svg = QStringLiteral("Obrázek SVG (*.svg)");
-  QFileDialog dialog(&parent, QStringLiteral("Uložit obrázek"));
+  const SaveDialogDescription& described = SavePictureDialog();
+  const QString png = ToQString(described.pngFilter);
+  const QString svg = ToQString(described.svgFilter);
+  QFileDialog dialog(&parent, ToQString(described.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({png, svg});
   dialog.setDefaultSuffix(QStringLiteral("png"));
-  dialog.selectFile(QStringLiteral("graf.png"));
+  dialog.selectFile(ToQString(described.fileName));
   QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
     dialog.setDefaultSuffix(filter == svg ? QStringLiteral("svg") : QStringLiteral("png"));
   });
@@ -73,120 +56,40 @@ QString AskSavePath(QWidget& parent) {
 }  // namespace
 
 TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
-  setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Pramik"));
+  const WindowDescription& window = MainWindow();
+  setObjectName(ToQString(window.name));
+  setWindowTitle(ToQString(window.caption));
   const LayoutScale scale = ScreenLayoutScale();
   setFont(WindowFont());
-  SetWindowColours(*this, kMenuColor);
+  SetWindowColours(*this, ToQColor(window.background));
 
-  MainMenu1 = menuBar();
-  MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-  Oprogramu1 = MainMenu1->addAction(QStringLiteral("O programu"));
-  Oprogramu1->setObjectName(QStringLiteral("Oprogramu1"));
+  AddMenuItems(window.menu, *menuBar());
+  Oprogramu1 = Find<QAction>(*this, "Oprogramu1");
 
   // Every control stands at its own place in the client area, so none moves when the window is
   // resized.
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("ClientArea"));
   setCentralWidget(client);
-
-  const QFont fieldFont = ScaledFont(scale, kFieldFontPixels);
-  const QFont buttonFont = ScaledFont(scale, kFieldFontPixels, /*bold=*/true);
-  auto label = [&](const char* name, const QRect& at, const QString& text, const QFont* font) {
-    auto* control = new QLabel(text, client);
-    control->setObjectName(QLatin1String(name));
-    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    if (font != nullptr) control->setFont(*font);
-    control->setGeometry(scale(at));
-    return control;
-  };
-  auto field = [&](const char* name, const QRect& at, const QString& text) {
-    auto* control = new QLineEdit(text, client);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(scale(at));
-    control->setFont(fieldFont);
-    return control;
-  };
-  auto button = [&](const char* name, const QRect& at, const QString& text) {
-    auto* control = new QPushButton(text, client);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(scale(at));
-    control->setFont(buttonFont);
-    // None of the buttons is pressed by Enter or Esc.
-    control->setAutoDefault(false);
-    control->setDefault(false);
-    return control;
-  };
-
-  const QFont titleFont = ScaledFont(scale, kTitleFontPixels);
-  Label4 = label("Label4", QRect(312, 8, 202, 20), QStringLiteral("Graf lineární funkce y=ax+b"),
-                 &titleFont);
-  QPalette titleColours = Label4->palette();
-  titleColours.setColor(QPalette::Window, kSilverColor);
-  titleColours.setColor(QPalette::WindowText, QColor(255, 0, 0));
-  Label4->setPalette(titleColours);
-  Label4->setAutoFillBackground(true);
-  Label7 = label("Label7", QRect(136, 40, 645, 13),
-                 QStringLiteral("Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, "
-                                "Ymax zadávat symetricky vzhledem k počátku soustavy souřadnic 0."),
-                 nullptr);
-  // The stand-in face runs a little wider than the face the layout was drawn with, and this
-  // long caption would overrun its laid-out width (and, framed, the window's edge): it gets a
-  // slightly narrowed face instead. The other captions have room to spare.
-  NarrowToFit(*Label7);
-  Label1 = label("Label1", QRect(8, 75, 57, 16), QStringLiteral("Zadejte a"), &fieldFont);
-  Edit1 = field("Edit1", QRect(80, 72, 41, 24), QStringLiteral("-2"));
-  Label2 = label("Label2", QRect(8, 115, 57, 16), QStringLiteral("Zadejte b"), &fieldFont);
-  Edit2 = field("Edit2", QRect(80, 112, 41, 24), QStringLiteral("3"));
-  Label5 = label("Label5", QRect(8, 155, 29, 16), QStringLiteral("Xmin"), &fieldFont);
-  Edit4 = field("Edit4", QRect(80, 152, 41, 24), QStringLiteral("-5"));
-  Label6 = label("Label6", QRect(8, 194, 33, 16), QStringLiteral("Xmax"), &fieldFont);
-  Edit5 = field("Edit5", QRect(80, 192, 41, 24), QStringLiteral("5"));
-  Label9 = label("Label9", QRect(8, 235, 30, 16), QStringLiteral("Ymin"), &fieldFont);
-  Edit6 = field("Edit6", QRect(80, 232, 41, 24), QStringLiteral("-10"));
-  Label10 = label("Label10", QRect(8, 275, 34, 16), QStringLiteral("Ymax"), &fieldFont);
-  Edit7 = field("Edit7", QRect(80, 272, 41, 24), QStringLiteral("10"));
-  Button1 = button("Button1", QRect(8, 336, 73, 33), QStringLiteral("Kreslení"));
-  Button2 = button("Button2", QRect(8, 384, 97, 33), QStringLiteral("Nové zadání"));
-  Button4 = button("Button4", QRect(8, 432, 73, 33), QStringLiteral("Mazání"));
-  Button3 = button("Button3", QRect(8, 480, 65, 33), QStringLiteral("Konec"));
-  obrazek = new ImageControl(client);
-  obrazek->setObjectName(QStringLiteral("obrazek"));
-  obrazek->setGeometry(scale(QRect(136, 72, kLaidOutPictureWidth, kLaidOutPictureHeight)));
+  MakeControls(window, *client, scale);
+  Edit1 = Find<QLineEdit>(*client, "Edit1");
+  Edit2 = Find<QLineEdit>(*client, "Edit2");
+  Edit4 = Find<QLineEdit>(*client, "Edit4");
+  Edit5 = Find<QLineEdit>(*client, "Edit5");
+  Edit6 = Find<QLineEdit>(*client, "Edit6");
+  Edit7 = Find<QLineEdit>(*client, "Edit7");
+  Button1 = Find<QPushButton>(*client, "Button1");
+  Button2 = Find<QPushButton>(*client, "Button2");
+  Button4 = Find<QPushButton>(*client, "Button4");
+  Button3 = Find<QPushButton>(*client, "Button3");
+  obrazek = Find<ImageControl>(*client, "obrazek");
   recording_ = std::make_unique<SvgRecording>(*obrazek);
-
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-  Kopirovatobrazek1 = PopupMenu1->addAction(QStringLiteral("Kopírovat obrázek"));
-  Kopirovatobrazek1->setObjectName(QStringLiteral("Kopirovatobrazek1"));
-  Ulozitobrazek1 = PopupMenu1->addAction(QStringLiteral("Uložit obrázek…"));
-  Ulozitobrazek1->setObjectName(QStringLiteral("Ulozitobrazek1"));
-
-  // What a screen reader says for each field: its caption, and what the value is for.
-  auto describe = [](QLabel* caption, QLineEdit* field, const QString& description) {
-    caption->setBuddy(field);
-    field->setAccessibleName(caption->text());
-    field->setAccessibleDescription(description);
-  };
-  describe(Label1, Edit1, QStringLiteral("Koeficient a funkce y = ax + b, nesmí být nula"));
-  describe(Label2, Edit2, QStringLiteral("Koeficient b funkce y = ax + b"));
-  describe(Label5, Edit4, QStringLiteral("Dolní mez osy x, opačná k Xmax"));
-  describe(Label6, Edit5, QStringLiteral("Horní mez osy x, kladná"));
-  describe(Label9, Edit6, QStringLiteral("Dolní mez osy y, opačná k Ymax"));
-  describe(Label10, Edit7, QStringLiteral("Horní mez osy y, kladná"));
-  obrazek->setAccessibleName(QStringLiteral("Graf"));
   DescribePicture();
 
-  QWidget::setTabOrder(Edit1, Edit2);
-  QWidget::setTabOrder(Edit2, Button1);
-  QWidget::setTabOrder(Button1, Button2);
-  QWidget::setTabOrder(Button2, Button3);
-  QWidget::setTabOrder(Button3, Edit4);
-  QWidget::setTabOrder(Edit4, Edit5);
-  QWidget::setTabOrder(Edit5, Edit6);
-  QWidget::setTabOrder(Edit6, Button4);
-  QWidget::setTabOrder(Button4, Edit7);
-  Edit1->setFocus();
+  PopupMenu1 = new QMenu(this);
+  AddMenuItems(PictureMenu(), *PopupMenu1);
+  Kopirovatobrazek1 = Find<QAction>(*PopupMenu1, "Kopirovatobrazek1");
+  Ulozitobrazek1 = Find<QAction>(*PopupMenu1, "Ulozitobrazek1");
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -196,7 +99,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Kopirovatobrazek1, &QAction::triggered, this, &TForm1::Kopirovatobrazek1Click);
   ConnectHandler(Ulozitobrazek1, &QAction::triggered, this, &TForm1::Ulozitobrazek1Click);
 
-  frameFitter_.Place(*this, scale, kOuterGeometry);
+  frameFitter_.Place(*this, scale, ToQRect(window.outer));
 }
 
 TForm1::~TForm1() = default;
@@ -293,12 +196,12 @@ void TForm1::Ulozitobrazek1Click() {
   const QByteArray content = svg ? recording_->Document() : EncodedPng(*obrazek);
   std::optional<QString> problem;
   if (content.isEmpty()) {
-    problem = QStringLiteral("the picture cannot be encoded");
+    problem = ToQString(kPictureNotEncoded);
   } else {
     problem = WriteFileReplacing(path, content);
   }
   if (problem) {
-    boxes_.ShowInformation(QStringLiteral("Obrázek nelze uložit do %1: %2").arg(path, *problem));
+    boxes_.ShowInformation(ToQString(SaveFailureText(path.toStdString(), problem->toStdString())));
   }
 }
 
@@ -316,7 +219,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::FormCloseQuery(bool& CanClose) {
-  CanClose = boxes_.Confirm(QStringLiteral("Opravdu chcete skončit?"));
+  CanClose = boxes_.Confirm(ToQString(kCloseQuestion));
 }
 
 bool TForm1::QueryEndSession() {

@@ -15,10 +15,8 @@
 class QAction;
 class QCloseEvent;
 class QContextMenuEvent;
-class QLabel;
 class QLineEdit;
 class QMenu;
-class QMenuBar;
 class QPushButton;
 class QSessionManager;
 
@@ -70,32 +68,6 @@ class TForm1 final : public QMainWindow {
   // standing permission: if the logout is cancelled elsewhere, later close requests ask again.
   bool QueryEndSession();
 
-  QMenuBar* MainMenu1 = nullptr;
-  QAction* Oprogramu1 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label1 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QLabel* Label2 = nullptr;
-  QLineEdit* Edit2 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLineEdit* Edit4 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLineEdit* Edit5 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLineEdit* Edit6 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLineEdit* Edit7 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button4 = nullptr;
-  QPushButton* Button3 = nullptr;
-  ImageControl* obrazek = nullptr;
-  // The picture's own menu, offered by a right click on a drawn picture.
-  QMenu* PopupMenu1 = nullptr;
-  QAction* Kopirovatobrazek1 = nullptr;
-  QAction* Ulozitobrazek1 = nullptr;
-
  protected:
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -109,6 +81,25 @@ class TForm1 final : public QMainWindow {
   // The picture's accessible description: what has been drawn since the last erase.
   void DescribePicture();
   void AgreeToSessionEnd(bool agreed);
+
+  // The controls the commands work on, made from the window's description and named as there;
+  // the captions are only found by name.
+  QAction* Oprogramu1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLineEdit* Edit2 = nullptr;
+  QLineEdit* Edit4 = nullptr;
+  QLineEdit* Edit5 = nullptr;
+  QLineEdit* Edit6 = nullptr;
+  QLineEdit* Edit7 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button4 = nullptr;
+  QPushButton* Button3 = nullptr;
+  ImageControl* obrazek = nullptr;
+  // The picture's own menu, offered by a right click on a drawn picture.
+  QMenu* PopupMenu1 = nullptr;
+  QAction* Kopirovatobrazek1 = nullptr;
+  QAction* Ulozitobrazek1 = nullptr;
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;

@@ -4,71 +4,31 @@
 #include <QHideEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextOption>
+#include <QStringList>
 
+#include "app/window_description.h"
 #include "platform/application.h"
 #include "ui/form_layout.h"
 
 namespace pramik {
 
-namespace {
-
-constexpr QRect kOuterGeometry(127, 165, 488, 283);
-
-}  // namespace
-
-QStringList TForm2::InitialLines() {
-  return {
-      QStringLiteral("     Program vykresluje grafy lineárních funkcí a určuje souřadnice "
-                     "průsečíků s osami. "),
-      QStringLiteral("     Meze na osách je nutno volit symetricky. "),
-      QString(),
-      QStringLiteral("Volby:"),
-      QString(),
-      QStringLiteral("Kreslení - po zadání všech údajů se vykreslí graf."),
-      QStringLiteral("Nové zadání - volíme pouze jinou hodnotu a, při této volbě nelze volit "
-                     "jiné meze na osách,"),
-      QStringLiteral("                       pak volba Kreslení ."),
-      QStringLiteral("Mazání - možno začít vše od začátku včetně jiných mezí na  osách, po "
-                     "zadání údajů stiskněte "),
-      QStringLiteral("              tlačítko Kreslení."),
-      QStringLiteral("Konec - ukončení aplikace."),
-      QString(),
-      QString(),
-      QStringLiteral("Pramik – kreslení grafů lineárních funkcí y = ax + b."),
-      QString(),
-  };
-}
-
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("O programu"));
+  const WindowDescription& window = AboutWindow();
+  setObjectName(ToQString(window.name));
+  setWindowTitle(ToQString(window.caption));
   const LayoutScale scale = ScreenLayoutScale();
   setFont(WindowFont());
-  SetWindowColours(*this, kButtonFaceColor);
+  SetWindowColours(*this, ToQColor(window.background));
 
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(scale(QRect(12, 8, 455, 201)));
-  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-  Memo1->setWordWrapMode(QTextOption::WordWrap);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Tab moves on to the button, as in any single form, rather than typing a tab.
-  Memo1->setTabChangesFocus(true);
-  Memo1->setPlainText(InitialLines().join(QLatin1Char('\n')));
-
-  Button1 = new QPushButton(QStringLiteral("Konec"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setGeometry(scale(QRect(408, 216, 57, 25)));
-  Button1->setAutoDefault(false);
-  Button1->setDefault(false);
-
-  QWidget::setTabOrder(Memo1, Button1);
-  Memo1->setFocus();
+  MakeControls(window, *this, scale);
+  Memo1 = Find<QPlainTextEdit>(*this, "Memo1");
+  Button1 = Find<QPushButton>(*this, "Button1");
+  QStringList lines;
+  for (const std::string_view line : AboutLines()) lines << ToQString(line);
+  Memo1->setPlainText(lines.join(QLatin1Char('\n')));
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-  frameFitter_.Place(*this, scale, kOuterGeometry);
+  frameFitter_.Place(*this, scale, ToQRect(window.outer));
 }
 
 void TForm2::ShowModal() {

@@ -3,7 +3,6 @@
 // typed into it and its last place and size stay until the program ends.
 #pragma once
 
-#include <QStringList>
 #include <QWidget>
 
 #include "ui/form_layout.h"
@@ -20,22 +19,19 @@ class TForm2 final : public QWidget {
  public:
   explicit TForm2(QWidget* parent = nullptr);
 
-  // The text box's lines when the window is made.
-  static QStringList InitialLines();
-
   // Shows the window modally and returns once it has been closed, whichever way.
   void ShowModal();
   // "Konec".
   void Button1Click();
-
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Button1 = nullptr;
 
  protected:
   bool event(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
+  // Made from the window's description and named as there.
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* Button1 = nullptr;
   QEventLoop* modalLoop_ = nullptr;
   FrameFitter frameFitter_;
 };

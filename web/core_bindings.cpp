@@ -1,5 +1,5 @@
-// What the page sees of the compiled core: the picture with its two commands, the pixels for
-// the canvas element, and the application title rule. Every arithmetic fault is caught on the
+// What the page sees of the compiled core: its session (the picture with its two commands and
+// the pixels for the canvas element), and the application title rule. Every arithmetic fault is caught on the
 // C++ side (DrawCommand) and reaches the page as text, never as an exception.
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ std::string TitleFor(const std::string& fileName) {
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(pramik_core) {
-  emscripten::class_<PageSession>("PagePicture")
+  emscripten::class_<PageSession>("PageSession")
       .constructor<double>()
       .function("draw", &PageSession::Draw)
       .function("erase", &PageSession::Erase)

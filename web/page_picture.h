@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/drawing_description.h"
+#include "app/window_description.h"
 #include "graph/validation.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/canvas.h"
@@ -17,8 +18,8 @@
 namespace pramik {
 
 // The main window's outer size as laid out, frame included, in CSS pixels: what "Mazání" fills.
-inline constexpr int kLaidOutWindowWidth = 798;
-inline constexpr int kLaidOutWindowHeight = 571;
+inline const int kLaidOutWindowWidth = MainWindow().outer.width;
+inline const int kLaidOutWindowHeight = MainWindow().outer.height;
 
 class PagePicture final : public Picture {
  public:

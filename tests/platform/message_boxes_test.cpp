@@ -1,6 +1,7 @@
 // The real message boxes: what each shows and which of its answers count as yes.
 #include <QTest>
 
+#include "app/window_description.h"
 #include "platform/message_boxes.h"
 #include "tests/support/modal_answer.h"
 
@@ -81,10 +82,11 @@ class MessageBoxesTest : public QObject {
       if (how == QLatin1String("escape")) QTest::keyClick(&box, Qt::Key_Escape);
       if (how == QLatin1String("close")) box.close();
     });
-    QCOMPARE(boxes.Confirm(QStringLiteral("Opravdu chcete skončit?")), answer);
+    const QString question = QString::fromUtf8(kCloseQuestion.data(), kCloseQuestion.size());
+    QCOMPARE(boxes.Confirm(question), answer);
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QStringLiteral("Confirm"));
-    QCOMPARE(seen.text, QStringLiteral("Opravdu chcete skončit?"));
+    QCOMPARE(seen.text, question);
     QCOMPARE(seen.icon, QMessageBox::Question);
     QCOMPARE(seen.buttons, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
     QCOMPARE(seen.defaultButton, QStringLiteral("&Yes"));

@@ -4,10 +4,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/window_description.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
 #include "tests/support/modal_answer.h"
+#include "ui/form_layout.h"
 #include "ui/unit1.h"
 
 namespace pramik {
@@ -28,11 +30,15 @@ class FaultBoxTest : public QObject {
     TForm1 form(boxes);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto* Edit2 = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    auto* Button1 = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+    auto* Button3 = form.findChild<QPushButton*>(QStringLiteral("Button3"));
+    auto* obrazek = form.findChild<ImageControl*>(QStringLiteral("obrazek"));
 
-    form.Edit2->setText(QStringLiteral("1E5000"));
+    Edit2->setText(QStringLiteral("1E5000"));
     SeenBox seen;
     AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Button1, Qt::LeftButton);
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QStringLiteral("fault_box_test"));
     QCOMPARE(seen.text, QStringLiteral("Floating point overflow."));
@@ -41,11 +47,11 @@ class FaultBoxTest : public QObject {
 
     // Nothing was rolled back or drawn, and the window works on.
     QVERIFY(form.isVisible());
-    QCOMPARE(form.Edit2->text(), QStringLiteral("1E5000"));
-    QVERIFY(!form.obrazek->HasBitmap());
-    form.Edit2->setText(QStringLiteral("3"));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
-    QVERIFY(form.obrazek->HasBitmap());
+    QCOMPARE(Edit2->text(), QStringLiteral("1E5000"));
+    QVERIFY(!obrazek->HasBitmap());
+    Edit2->setText(QStringLiteral("3"));
+    QTest::mouseClick(Button1, Qt::LeftButton);
+    QVERIFY(obrazek->HasBitmap());
 
     // The real confirmation box: No and Esc both refuse the close.
     for (const bool byEscape : {false, true}) {
@@ -57,14 +63,14 @@ class FaultBoxTest : public QObject {
           ButtonCaptioned(box, QStringLiteral("&No"))->click();
         }
       });
-      QTest::mouseClick(form.Button3, Qt::LeftButton);
+      QTest::mouseClick(Button3, Qt::LeftButton);
       QVERIFY(asked.seen);
-      QCOMPARE(asked.text, QStringLiteral("Opravdu chcete skončit?"));
+      QCOMPARE(asked.text, ToQString(kCloseQuestion));
       QVERIFY(form.isVisible());
     }
     SeenBox agreed;
     AnswerNextBox(agreed, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
-    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    QTest::mouseClick(Button3, Qt::LeftButton);
     QVERIFY(!form.isVisible());
     application.SetFaultBoxes(nullptr);
   }

@@ -2,6 +2,7 @@
 // gives, 1.5 or 2, with the layout at 96 dpi): the picture's bitmap is made at the picture's
 // size in device pixels and drawn at that size, thin lines one device pixel, texts at the scaled
 // font size, and shown unscaled.
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -28,6 +29,8 @@ class HighDpiTest : public QObject {
   testing::RecordingBoxes boxes_;
   std::unique_ptr<TForm1> form_;
 
+  ImageControl* Picture() { return form_->findChild<ImageControl*>(QStringLiteral("obrazek")); }
+
  private slots:
   void initTestCase() {
     ratio_ = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
@@ -46,7 +49,7 @@ class HighDpiTest : public QObject {
   // Laid out at 649 x 441 logical pixels, which Qt rounds to whole device pixels as it rounds
   // the window's: 974 x 662 at 1.5, 1298 x 882 at 2.
   void ThePictureMeasuresItsLaidOutSizeInDevicePixels() {
-    const ImageControl& picture = *form_->obrazek;
+    const ImageControl& picture = *Picture();
     QCOMPARE(picture.geometry(), QRect(136, 72, 649, 441));
     QCOMPARE(picture.devicePixelRatioF(), ratio_);
     QCOMPARE(picture.AsPicture().Width(), qRound(649 * ratio_));
@@ -58,7 +61,7 @@ class HighDpiTest : public QObject {
   void TheInitialGraphIsDrawnAtTheDevicePixelSize() {
     form_->Button1Click();
     QVERIFY(boxes_.shown.empty());
-    const QImage bitmap = form_->obrazek->Image();
+    const QImage bitmap = Picture()->Image();
     const int W = qRound(649 * ratio_);
     const int H = qRound(441 * ratio_);
     QCOMPARE(bitmap.size(), QSize(W, H));
@@ -115,8 +118,8 @@ class HighDpiTest : public QObject {
   // screen's ratio is the bitmap itself.
   void TheBitmapIsShownUnscaled() {
     form_->Button1Click();
-    const QImage bitmap = form_->obrazek->Image();
-    const QImage shown = form_->obrazek->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bitmap = Picture()->Image();
+    const QImage shown = Picture()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), bitmap.size());
     for (int y = 0; y < bitmap.height(); ++y) {
       for (int x = 0; x < bitmap.width(); ++x) {
@@ -130,11 +133,11 @@ class HighDpiTest : public QObject {
   // Texts take the font size times the ratio: an 8-point text cell on the bitmap is as high as
   // the glyph table of that scaled size says, taller than at 96 dpi.
   void TextsAreDrawnAtTheScaledFontSize() {
-    Canvas& canvas = form_->obrazek->AsPicture().GetCanvas();
+    Canvas& canvas = Picture()->AsPicture().GetCanvas();
     canvas.SetBrushColor(kRed);
     canvas.SetFontSize(8);
     canvas.TextOut(Point{0, 0}, "0");
-    const QImage bitmap = form_->obrazek->Image();
+    const QImage bitmap = Picture()->Image();
     int cellHeight = 0;
     while (cellHeight < bitmap.height() && bitmap.pixel(0, cellHeight) != qRgb(255, 255, 255)) {
       ++cellHeight;
@@ -148,8 +151,8 @@ class HighDpiTest : public QObject {
   void EraseWhitensTheWholeDevicePixelBitmap() {
     form_->Button1Click();
     form_->Button4Click();
-    QVERIFY(!form_->obrazek->AsPicture().IsVisible());
-    const QImage bitmap = form_->obrazek->Image();
+    QVERIFY(!Picture()->AsPicture().IsVisible());
+    const QImage bitmap = Picture()->Image();
     QVERIFY(bitmap.width() > form_->frameGeometry().width());
     for (int y = 0; y < bitmap.height(); ++y) {
       for (int x = 0; x < bitmap.width(); ++x) {
@@ -169,7 +172,7 @@ class HighDpiTest : public QObject {
     const QString png = folder.filePath(QStringLiteral("okno.png"));
     for (const QString& path : {svg, png}) {
       form_->SetSavePathChooser([&] { return path; });
-      form_->Ulozitobrazek1->trigger();
+      form_->findChild<QAction*>(QStringLiteral("Ulozitobrazek1"))->trigger();
     }
     QProcess plot;
     const QString plotted = folder.filePath(QStringLiteral("graf.svg"));
@@ -179,7 +182,7 @@ class HighDpiTest : public QObject {
     QVERIFY(saved.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), expected.readAll());
 
-    QImage bitmap = form_->obrazek->Image().copy();
+    QImage bitmap = Picture()->Image().copy();
     bitmap.setDevicePixelRatio(1);  // a file's pixels are just pixels
     QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), bitmap);
     QVERIFY(boxes_.shown.empty());

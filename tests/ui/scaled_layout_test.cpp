@@ -59,23 +59,30 @@ class ScaledLayoutTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.font().pixelSize(), 16);
-    QCOMPARE(form.frameGeometry().size(), QSize(scale(798), scale(571)));
-    QCOMPARE(form.Edit1->geometry(), scale(QRect(80, 72, 41, 24)));
-    QCOMPARE(form.Edit1->font().pixelSize(), scale(13));
-    QCOMPARE(form.Button3->geometry(), scale(QRect(8, 480, 65, 33)));
-    QCOMPARE(form.obrazek->geometry(), scale(QRect(136, 72, 649, 441)));
+    QCOMPARE(form.frameGeometry().size(), scale(ToQRect(MainWindow().outer).size()));
+    const auto laidOut = [](const WindowDescription& window, const char* name) {
+      return *FindControl(window, name);
+    };
+    auto* Edit1 = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    auto* Button3 = form.findChild<QPushButton*>(QStringLiteral("Button3"));
+    auto* obrazek = form.findChild<ImageControl*>(QStringLiteral("obrazek"));
+    QCOMPARE(Edit1->geometry(), scale(ToQRect(laidOut(MainWindow(), "Edit1").place)));
+    QCOMPARE(Edit1->font().pixelSize(), scale(laidOut(MainWindow(), "Edit1").font.pixelHeight));
+    QCOMPARE(Button3->geometry(), scale(ToQRect(laidOut(MainWindow(), "Button3").place)));
+    QCOMPARE(obrazek->geometry(), scale(ToQRect(laidOut(MainWindow(), "obrazek").place)));
 
     // The drawing takes the picture's actual size: the y axis in its middle column.
     form.Button1Click();
-    const QImage bitmap = form.obrazek->Image();
-    QCOMPARE(bitmap.size(), form.obrazek->size());
+    const QImage bitmap = obrazek->Image();
+    QCOMPARE(bitmap.size(), obrazek->size());
     const int axisColumn = bitmap.width() / 2;
     QCOMPARE(bitmap.pixelColor(axisColumn, 40), QColor(Qt::black));
     QCOMPARE(bitmap.pixelColor(axisColumn, bitmap.height() - 40), QColor(Qt::black));
 
     TForm2 about;
-    QCOMPARE(about.frameGeometry().size(), QSize(scale(488), scale(283)));
-    QCOMPARE(about.Memo1->geometry(), scale(QRect(12, 8, 455, 201)));
+    QCOMPARE(about.frameGeometry().size(), scale(ToQRect(AboutWindow().outer).size()));
+    QCOMPARE(about.findChild<QWidget*>(QStringLiteral("Memo1"))->geometry(),
+             scale(ToQRect(laidOut(AboutWindow(), "Memo1").place)));
   }
 };
 

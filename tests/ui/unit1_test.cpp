@@ -14,10 +14,12 @@
 #include <QTest>
 
 #include "app/drawing_description.h"
+#include "app/window_description.h"
 #include "graph/validation.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
 #include "tests/support/recording_boxes.h"
+#include "ui/form_layout.h"
 #include "ui/unit1.h"
 
 namespace pramik {
@@ -38,26 +40,37 @@ class TForm1Test : public QObject {
   std::unique_ptr<TForm1> form_;
 
   TForm1& Form() { return *form_; }
+  // The controls, found by the names the window's description gives them.
+  template <typename Control>
+  Control* Find(const char* name) {
+    auto* control = form_->findChild<Control*>(QLatin1String(name));
+    if (control == nullptr) qFatal("no control %s", name);
+    return control;
+  }
+  QLineEdit* Field(const char* name) { return Find<QLineEdit>(name); }
+  QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
+  ImageControl* Picture() { return Find<ImageControl>("obrazek"); }
   QList<QLineEdit*> AllFields() {
-    return {form_->Edit1, form_->Edit2, form_->Edit4, form_->Edit5, form_->Edit6, form_->Edit7};
+    return {Field("Edit1"), Field("Edit2"), Field("Edit4"),
+            Field("Edit5"), Field("Edit6"), Field("Edit7")};
   }
   Fields Texts() {
-    return {form_->Edit1->text(), form_->Edit2->text(), form_->Edit4->text(),
-            form_->Edit5->text(), form_->Edit6->text(), form_->Edit7->text()};
+    return {Field("Edit1")->text(), Field("Edit2")->text(), Field("Edit4")->text(),
+            Field("Edit5")->text(), Field("Edit6")->text(), Field("Edit7")->text()};
   }
   void SetTexts(const Fields& texts) {
-    form_->Edit1->setText(texts.a);
-    form_->Edit2->setText(texts.b);
-    form_->Edit4->setText(texts.Xmin);
-    form_->Edit5->setText(texts.Xmax);
-    form_->Edit6->setText(texts.Ymin);
-    form_->Edit7->setText(texts.Ymax);
+    Field("Edit1")->setText(texts.a);
+    Field("Edit2")->setText(texts.b);
+    Field("Edit4")->setText(texts.Xmin);
+    Field("Edit5")->setText(texts.Xmax);
+    Field("Edit6")->setText(texts.Ymin);
+    Field("Edit7")->setText(texts.Ymax);
   }
   static QString FocusName() {
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr ? focus->objectName() : QString();
   }
-  QImage Bitmap() { return form_->obrazek->Image(); }
+  QImage Bitmap() { return Picture()->Image(); }
   // Clicks with the mouse, so the button takes the focus first, as a user's click does.
   static void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -69,14 +82,14 @@ class TForm1Test : public QObject {
   // A right click at a point of the picture, as the window system delivers it: the picture
   // takes no mouse input, so the click lands on the client area under it.
   void RightClickOnPicture(QPoint inPicture = QPoint(300, 200)) {
-    RightClick(Form().obrazek->mapTo(&Form(), inPicture));
+    RightClick(Picture()->mapTo(&Form(), inPicture));
   }
   void RightClick(QPoint inWindow) {
     QTest::mouseClick(Form().windowHandle(), Qt::RightButton, {}, inWindow);
   }
   bool MenuShown() {
-    const bool shown = Form().PopupMenu1->isVisible();
-    Form().PopupMenu1->hide();
+    const bool shown = Find<QMenu>("PopupMenu1")->isVisible();
+    Find<QMenu>("PopupMenu1")->hide();
     return shown;
   }
 
@@ -113,64 +126,56 @@ class TForm1Test : public QObject {
   }
 
   void WindowStandsAtItsPlaceWithItsCaptionAndMenu() {
-    QCOMPARE(Form().frameGeometry(), QRect(2, 3, 798, 571));
-    QCOMPARE(Form().windowTitle(), QStringLiteral("Pramik"));
-    QCOMPARE(Form().palette().color(QPalette::Window), QColor(240, 240, 240));
+    const WindowDescription& window = MainWindow();
+    QCOMPARE(Form().objectName(), ToQString(window.name));
+    QCOMPARE(Form().frameGeometry(), ToQRect(window.outer));
+    QCOMPARE(Form().windowTitle(), ToQString(window.caption));
+    QCOMPARE(Form().palette().color(QPalette::Window), ToQColor(window.background));
     QCOMPARE(Form().font().family(), StandInFamily());
-    QCOMPARE(Form().font().pixelSize(), 11);
-    QCOMPARE(Form().MainMenu1->actions().size(), 1);
-    QCOMPARE(Form().Oprogramu1->text(), QStringLiteral("O programu"));
-    QCOMPARE(Form().Oprogramu1->menu(), nullptr);
-    QCOMPARE(Form().findChild<QAction*>(QStringLiteral("Oprogramu1")), Form().Oprogramu1);
+    QCOMPARE(Form().font().pixelSize(), window.font.pixelHeight);
+    QCOMPARE(Form().menuBar()->objectName(), ToQString(window.menu.name));
+    QCOMPARE(Form().menuBar()->actions().size(), 1);
+    QAction* item = Form().menuBar()->actions().constFirst();
+    QCOMPARE(item->objectName(), ToQString(window.menu.items[0].name));
+    QCOMPARE(item->text(), ToQString(window.menu.items[0].caption));
+    QCOMPARE(item->menu(), nullptr);
   }
 
+  // Every control of the description, made as described.
   void ControlsStandAtTheirPlaces_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("pixels");
-    QTest::addColumn<bool>("bold");
-    auto row = [](const char* name, const char* kind, QRect at, const char* text, int pixels,
-                  bool bold = false) {
-      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(kind) << at
-                          << QString::fromUtf8(text) << pixels << bold;
-    };
-    row("Label4", "QLabel", {312, 8, 202, 20}, "Graf lineární funkce y=ax+b", 16);
-    row("Label7", "QLabel", {136, 40, 645, 13},
-        "Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, Ymax zadávat "
-        "symetricky vzhledem k počátku soustavy souřadnic 0.",
-        11);
-    row("Label1", "QLabel", {8, 75, 57, 16}, "Zadejte a", 13);
-    row("Edit1", "QLineEdit", {80, 72, 41, 24}, "-2", 13);
-    row("Label2", "QLabel", {8, 115, 57, 16}, "Zadejte b", 13);
-    row("Edit2", "QLineEdit", {80, 112, 41, 24}, "3", 13);
-    row("Label5", "QLabel", {8, 155, 29, 16}, "Xmin", 13);
-    row("Edit4", "QLineEdit", {80, 152, 41, 24}, "-5", 13);
-    row("Label6", "QLabel", {8, 194, 33, 16}, "Xmax", 13);
-    row("Edit5", "QLineEdit", {80, 192, 41, 24}, "5", 13);
-    row("Label9", "QLabel", {8, 235, 30, 16}, "Ymin", 13);
-    row("Edit6", "QLineEdit", {80, 232, 41, 24}, "-10", 13);
-    row("Label10", "QLabel", {8, 275, 34, 16}, "Ymax", 13);
-    row("Edit7", "QLineEdit", {80, 272, 41, 24}, "10", 13);
-    row("Button1", "QPushButton", {8, 336, 73, 33}, "Kreslení", 13, true);
-    row("Button2", "QPushButton", {8, 384, 97, 33}, "Nové zadání", 13, true);
-    row("Button4", "QPushButton", {8, 432, 73, 33}, "Mazání", 13, true);
-    row("Button3", "QPushButton", {8, 480, 65, 33}, "Konec", 13, true);
-    row("obrazek", "pramik::ImageControl", {136, 72, 649, 441}, "", 11);
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < MainWindow().controls.size(); ++i) {
+      QTest::newRow(ToQString(MainWindow().controls[i].name).toUtf8().constData())
+          << static_cast<int>(i);
+    }
   }
   void ControlsStandAtTheirPlaces() {
-    QFETCH(QString, name);
-    QFETCH(QString, kind);
-    QFETCH(QRect, geometry);
-    QFETCH(QString, text);
-    QFETCH(int, pixels);
-    QFETCH(bool, bold);
-    auto* control = Form().findChild<QWidget*>(name);
+    QFETCH(int, index);
+    const ControlDescription& described = MainWindow().controls[static_cast<std::size_t>(index)];
+    auto* control = Form().findChild<QWidget*>(ToQString(described.name));
     QVERIFY(control != nullptr);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+    const char* kind = "";
+    switch (described.kind) {
+      case ControlKind::caption:
+        kind = "QLabel";
+        break;
+      case ControlKind::entryField:
+        kind = "QLineEdit";
+        break;
+      case ControlKind::pushButton:
+        kind = "QPushButton";
+        break;
+      case ControlKind::picture:
+        kind = "pramik::ImageControl";
+        break;
+      case ControlKind::textBox:
+        kind = "QPlainTextEdit";
+        break;
+    }
+    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), QString::fromLatin1(kind));
     QCOMPARE(control->parentWidget(), Form().centralWidget());
-    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->geometry(), ToQRect(described.place));
+    const QString text = ToQString(described.text);
     if (auto* label = qobject_cast<QLabel*>(control)) QCOMPARE(label->text(), text);
     if (auto* field = qobject_cast<QLineEdit*>(control)) {
       QCOMPARE(field->text(), text);
@@ -182,12 +187,13 @@ class TForm1Test : public QObject {
       QVERIFY(!button->autoDefault());
     }
     QCOMPARE(control->font().family(), StandInFamily());
-    QCOMPARE(control->font().pixelSize(), pixels);
-    QCOMPARE(control->font().bold(), bold);
+    QCOMPARE(control->font().pixelSize(), described.font.pixelHeight);
+    QCOMPARE(control->font().bold(), described.font.bold);
+    QCOMPARE(control->focusPolicy() != Qt::NoFocus, described.tabOrder.has_value());
   }
 
   void TitleIsRedOnSilver() {
-    const QImage shot = Form().Label4->grab().toImage();
+    const QImage shot = Find<QLabel>("Label4")->grab().toImage();
     QCOMPARE(shot.pixelColor(shot.width() - 1, 0), QColor(192, 192, 192));
     bool red = false;
     for (int y = 0; y < shot.height(); ++y) {
@@ -204,11 +210,14 @@ class TForm1Test : public QObject {
   }
 
   void ControlsKeepTheirPlacesWhenTheWindowIsResized() {
+    const auto laidOut = [](const char* name) {
+      return ToQRect(FindControl(MainWindow(), name)->place);
+    };
     Form().resize(500, 300);
-    QCOMPARE(Form().Edit7->geometry(), QRect(80, 272, 41, 24));
-    QCOMPARE(Form().obrazek->geometry(), QRect(136, 72, 649, 441));
+    QCOMPARE(Field("Edit7")->geometry(), laidOut("Edit7"));
+    QCOMPARE(Picture()->geometry(), laidOut("obrazek"));
     Form().resize(1000, 800);
-    QCOMPARE(Form().Button3->geometry(), QRect(8, 480, 65, 33));
+    QCOMPARE(Button("Button3")->geometry(), laidOut("Button3"));
   }
 
   void FocusStartsInAAndTabFollowsTheLaidOutOrder() {
@@ -223,18 +232,18 @@ class TForm1Test : public QObject {
   }
 
   void PictureStartsVisibleAndEmpty() {
-    QVERIFY(Form().obrazek->AsPicture().IsVisible());
-    QVERIFY(!Form().obrazek->HasBitmap());
-    QVERIFY(!Form().obrazek->isEnabled());
+    QVERIFY(Picture()->AsPicture().IsVisible());
+    QVERIFY(!Picture()->HasBitmap());
+    QVERIFY(!Picture()->isEnabled());
     const QImage shot = Form().grab().toImage();
-    const QPoint inside = Form().obrazek->mapTo(&Form(), QPoint(300, 200));
+    const QPoint inside = Picture()->mapTo(&Form(), QPoint(300, 200));
     QCOMPARE(shot.pixelColor(inside), QColor(240, 240, 240));
   }
 
   void DrawAtStartPaintsTheInitialGraph() {
-    Click(Form().Button1);
+    Click(Button("Button1"));
     QVERIFY(boxes_->shown.empty());
-    QVERIFY(Form().obrazek->AsPicture().IsVisible());
+    QVERIFY(Picture()->AsPicture().IsVisible());
     const QImage bitmap = Bitmap();
     QCOMPARE(bitmap.size(), QSize(649, 441));
     // Axes on row 221 and column 324, the line's last point at (648, 376).
@@ -243,8 +252,8 @@ class TForm1Test : public QObject {
     QCOMPARE(bitmap.pixelColor(647, 375), QColor(Qt::black));
     // The window shows the bitmap at the picture's place.
     const QImage shot = Form().grab().toImage();
-    QCOMPARE(shot.pixelColor(Form().obrazek->mapTo(&Form(), QPoint(100, 221))), QColor(Qt::black));
-    QCOMPARE(shot.pixelColor(Form().obrazek->mapTo(&Form(), QPoint(100, 100))), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(Picture()->mapTo(&Form(), QPoint(100, 221))), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(Picture()->mapTo(&Form(), QPoint(100, 100))), QColor(Qt::white));
     QCOMPARE(Texts().a, QStringLiteral("-2"));
     QCOMPARE(FocusName(), QStringLiteral("Button1"));
   }
@@ -278,7 +287,7 @@ class TForm1Test : public QObject {
     QFETCH(QString, focus);
     const Fields typed{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]};
     SetTexts(typed);
-    Click(Form().Button1);
+    Click(Button("Button1"));
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Information);
     QCOMPARE(boxes_->shown[0].text, message);
@@ -287,32 +296,32 @@ class TForm1Test : public QObject {
     QCOMPARE(FocusName(), focus);
     QCOMPARE(Texts().Xmin, typed.Xmin);
     QCOMPARE(Texts().b, typed.b);
-    QVERIFY(!Form().obrazek->HasBitmap());
-    QVERIFY(Form().obrazek->AsPicture().IsVisible());
+    QVERIFY(!Picture()->HasBitmap());
+    QVERIFY(Picture()->AsPicture().IsVisible());
   }
 
   void NewInputLocksTheLimitsUntilTheNextDraw() {
-    Click(Form().Button1);
+    Click(Button("Button1"));
     const QImage first = Bitmap();
-    Click(Form().Button2);
+    Click(Button("Button2"));
     QCOMPARE(Texts().a, QString());
     QCOMPARE(Texts().b, QString());
     QCOMPARE(Texts().Xmin, QStringLiteral("-5"));
     QCOMPARE(Texts().Ymax, QStringLiteral("10"));
-    for (QLineEdit* field : {Form().Edit4, Form().Edit5, Form().Edit6, Form().Edit7}) {
+    for (QLineEdit* field : {Field("Edit4"), Field("Edit5"), Field("Edit6"), Field("Edit7")}) {
       QVERIFY(field->isReadOnly());
     }
-    QVERIFY(!Form().Edit1->isReadOnly());
+    QVERIFY(!Field("Edit1")->isReadOnly());
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
     QCOMPARE(Bitmap(), first);
 
     // Typing into a locked limit changes nothing.
-    Form().Edit4->setFocus();
-    QTest::keyClicks(Form().Edit4, QStringLiteral("7"));
+    Field("Edit4")->setFocus();
+    QTest::keyClicks(Field("Edit4"), QStringLiteral("7"));
     QCOMPARE(Texts().Xmin, QStringLiteral("-5"));
 
     // Drawing with a and b still empty: b is blamed, and the limits are editable again.
-    Click(Form().Button1);
+    Click(Button("Button1"));
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].text, QStringLiteral("Chybně zadaný údaj b"));
     QCOMPARE(FocusName(), QStringLiteral("Edit2"));
@@ -320,11 +329,11 @@ class TForm1Test : public QObject {
   }
 
   void ASecondLineIsDrawnOnTheSameAxes() {
-    Click(Form().Button1);
-    Click(Form().Button2);
-    Form().Edit1->setText(QStringLiteral("1"));
-    Form().Edit2->setText(QStringLiteral("0"));
-    Click(Form().Button1);
+    Click(Button("Button1"));
+    Click(Button("Button2"));
+    Field("Edit1")->setText(QStringLiteral("1"));
+    Field("Edit2")->setText(QStringLiteral("0"));
+    Click(Button("Button1"));
     QVERIFY(boxes_->shown.empty());
     const QImage bitmap = Bitmap();
     // The first line's end and the second line's (it ends at (648, 110)).
@@ -333,39 +342,38 @@ class TForm1Test : public QObject {
   }
 
   void EraseAtStartHidesThePictureAndEmptiesTheFields() {
-    Click(Form().Button4);
-    QVERIFY(!Form().obrazek->AsPicture().IsVisible());
+    Click(Button("Button4"));
+    QVERIFY(!Picture()->AsPicture().IsVisible());
     for (QLineEdit* field : AllFields()) {
       QCOMPARE(field->text(), QString());
       QVERIFY(!field->isReadOnly());
     }
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
     const QImage shot = Form().grab().toImage();
-    QCOMPARE(shot.pixelColor(Form().obrazek->mapTo(&Form(), QPoint(300, 200))),
-             QColor(240, 240, 240));
+    QCOMPARE(shot.pixelColor(Picture()->mapTo(&Form(), QPoint(300, 200))), QColor(240, 240, 240));
     // The next drawing comes up on a white picture.
     SetTexts({"-2", "3", "-5", "5", "-10", "10"});
-    Click(Form().Button1);
-    QVERIFY(Form().obrazek->AsPicture().IsVisible());
+    Click(Button("Button1"));
+    QVERIFY(Picture()->AsPicture().IsVisible());
     QCOMPARE(Bitmap().pixelColor(100, 100), QColor(Qt::white));
     QCOMPARE(Bitmap().pixelColor(100, 221), QColor(Qt::black));
   }
 
   void EraseAfterNewInputKeepsTheLimitsLocked() {
-    Click(Form().Button2);
-    Click(Form().Button4);
+    Click(Button("Button2"));
+    Click(Button("Button4"));
     for (QLineEdit* field : AllFields()) QCOMPARE(field->text(), QString());
-    for (QLineEdit* field : {Form().Edit4, Form().Edit5, Form().Edit6, Form().Edit7}) {
+    for (QLineEdit* field : {Field("Edit4"), Field("Edit5"), Field("Edit6"), Field("Edit7")}) {
       QVERIFY(field->isReadOnly());
     }
   }
 
   void EraseCoversOnlyTheWindowsOuterSize() {
-    Click(Form().Button1);
+    Click(Button("Button1"));
     const QSize frame = Form().frameGeometry().size() - Form().size();
     Form().resize(QSize(400, 300) - frame);
     QTRY_COMPARE(Form().frameGeometry().size(), QSize(400, 300));
-    Click(Form().Button4);
+    Click(Button("Button4"));
     const QImage bitmap = Bitmap();
     QCOMPARE(bitmap.pixelColor(100, 221), QColor(Qt::white));
     QCOMPARE(bitmap.pixelColor(399, 221), QColor(Qt::white));
@@ -376,13 +384,13 @@ class TForm1Test : public QObject {
   }
 
   void CloseAsksAndNoKeepsEverything() {
-    Click(Form().Button1);
+    Click(Button("Button1"));
     const QImage drawn = Bitmap();
     boxes_->confirmAnswer = false;
-    Click(Form().Button3);
+    Click(Button("Button3"));
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Confirmation);
-    QCOMPARE(boxes_->shown[0].text, QStringLiteral("Opravdu chcete skončit?"));
+    QCOMPARE(boxes_->shown[0].text, ToQString(kCloseQuestion));
     QVERIFY(Form().isVisible());
     QCOMPARE(Texts().a, QStringLiteral("-2"));
     QCOMPARE(Bitmap(), drawn);
@@ -394,7 +402,7 @@ class TForm1Test : public QObject {
 
   void CloseOnYesClosesTheWindow() {
     boxes_->confirmAnswer = true;
-    Click(Form().Button3);
+    Click(Button("Button3"));
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QVERIFY(!Form().isVisible());
   }
@@ -403,24 +411,12 @@ class TForm1Test : public QObject {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("description");
-    QTest::newRow("a") << "Edit1"
-                       << "Label1"
-                       << "Koeficient a funkce y = ax + b, nesmí být nula";
-    QTest::newRow("b") << "Edit2"
-                       << "Label2"
-                       << "Koeficient b funkce y = ax + b";
-    QTest::newRow("Xmin") << "Edit4"
-                          << "Label5"
-                          << "Dolní mez osy x, opačná k Xmax";
-    QTest::newRow("Xmax") << "Edit5"
-                          << "Label6"
-                          << "Horní mez osy x, kladná";
-    QTest::newRow("Ymin") << "Edit6"
-                          << "Label9"
-                          << "Dolní mez osy y, opačná k Ymax";
-    QTest::newRow("Ymax") << "Edit7"
-                          << "Label10"
-                          << "Horní mez osy y, kladná";
+    for (const ControlDescription& control : MainWindow().controls) {
+      if (control.kind != ControlKind::entryField) continue;
+      QTest::newRow(ToQString(control.name).toUtf8().constData())
+          << ToQString(control.name) << ToQString(control.labelledBy)
+          << ToQString(control.accessibleDescription);
+    }
   }
   void EveryFieldIsAnnouncedWithItsCaption() {
     QFETCH(QString, field);
@@ -444,48 +440,53 @@ class TForm1Test : public QObject {
 
   // The picture says what it shows, from the texts painted on it, and nothing after an erase.
   void PictureDescribesWhatIsDrawn() {
-    QWidget* picture = Form().obrazek;
-    QCOMPARE(Accessible(picture, QAccessible::Name), QStringLiteral("Graf"));
+    QWidget* picture = Picture();
+    QCOMPARE(Accessible(picture, QAccessible::Name),
+             ToQString(FindControl(MainWindow(), "obrazek")->accessibleName));
     const QString empty = QString::fromStdString(DescribeDrawing({}));
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
 
-    Click(Form().Button1);
+    Click(Button("Button1"));
     std::vector<TPlotRequest> drawn{
         std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
     QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1.50")));
 
-    Click(Form().Button2);
-    Form().Edit1->setText(QStringLiteral("1"));
-    Form().Edit2->setText(QStringLiteral("0"));
-    Click(Form().Button1);
+    Click(Button("Button2"));
+    Field("Edit1")->setText(QStringLiteral("1"));
+    Field("Edit2")->setText(QStringLiteral("0"));
+    Click(Button("Button1"));
     drawn.push_back(std::get<TPlotRequest>(Validate({"1", "0", "-5", "5", "-10", "10"})));
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
 
     // A drawing stopped by a fault adds no line to the description.
-    Form().Edit1->setText(QStringLiteral("1E20"));
-    Click(Form().Button1);
+    Field("Edit1")->setText(QStringLiteral("1E20"));
+    Click(Button("Button1"));
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
 
-    Click(Form().Button4);
+    Click(Button("Button4"));
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
   }
 
   void PictureMenuOnlyOnAShownDrawnPicture() {
-    QCOMPARE(Form().PopupMenu1->actions().size(), 2);
-    QCOMPARE(Form().Kopirovatobrazek1->text(), QStringLiteral("Kopírovat obrázek"));
-    QCOMPARE(Form().Ulozitobrazek1->text(), QStringLiteral("Uložit obrázek…"));
+    const QList<QAction*> items = Find<QMenu>("PopupMenu1")->actions();
+    QCOMPARE(items.size(), static_cast<qsizetype>(PictureMenu().items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i) {
+      const MenuItemDescription& described = PictureMenu().items[static_cast<std::size_t>(i)];
+      QCOMPARE(items[i]->objectName(), ToQString(described.name));
+      QCOMPARE(items[i]->text(), ToQString(described.caption));
+    }
 
     // Never drawn: nothing is offered.
     RightClickOnPicture();
     QVERIFY(!MenuShown());
 
-    Click(Form().Button1);
+    Click(Button("Button1"));
     const QImage drawn = Bitmap();
-    Form().Edit4->setFocus();
+    Field("Edit4")->setFocus();
     RightClickOnPicture();
     QVERIFY(MenuShown());
     RightClickOnPicture(QPoint(0, 0));
@@ -495,29 +496,29 @@ class TForm1Test : public QObject {
     QVERIFY(!MenuShown());
     // The click changed nothing else: the picture is still disabled and unchanged, the focus
     // and the texts stayed.
-    QVERIFY(!Form().obrazek->isEnabled());
+    QVERIFY(!Picture()->isEnabled());
     QCOMPARE(Bitmap(), drawn);
     QCOMPARE(FocusName(), QStringLiteral("Edit4"));
     QCOMPARE(Texts().a, QStringLiteral("-2"));
     QVERIFY(boxes_->shown.empty());
 
     // Erased, and so hidden: nothing again.
-    Click(Form().Button4);
+    Click(Button("Button4"));
     RightClickOnPicture();
     QVERIFY(!MenuShown());
   }
 
   void CopyPutsTheBitmapOnTheClipboard() {
-    Click(Form().Button1);
+    Click(Button("Button1"));
     QGuiApplication::clipboard()->clear();
-    Form().Kopirovatobrazek1->trigger();
+    Find<QAction>("Kopirovatobrazek1")->trigger();
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), Bitmap());
     // The clipboard keeps the picture as it was copied.
-    Click(Form().Button2);
-    Form().Edit1->setText(QStringLiteral("1"));
-    Form().Edit2->setText(QStringLiteral("0"));
-    Click(Form().Button1);
+    Click(Button("Button2"));
+    Field("Edit1")->setText(QStringLiteral("1"));
+    Field("Edit2")->setText(QStringLiteral("0"));
+    Click(Button("Button1"));
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
              copied.convertToFormat(QImage::Format_RGB32));
   }
@@ -537,12 +538,12 @@ class TForm1Test : public QObject {
     QFETCH(QStringList, plot);
     for (const QString& command : commands) {
       const QStringList values = command.section(QLatin1Char(' '), 1).split(QLatin1Char(','));
-      if (command == QStringLiteral("draw")) Click(Form().Button1);
-      if (command == QStringLiteral("erase")) Click(Form().Button4);
+      if (command == QStringLiteral("draw")) Click(Button("Button1"));
+      if (command == QStringLiteral("erase")) Click(Button("Button4"));
       if (command.startsWith(QStringLiteral("new"))) {
-        Click(Form().Button2);
-        Form().Edit1->setText(values[0]);
-        Form().Edit2->setText(values[1]);
+        Click(Button("Button2"));
+        Field("Edit1")->setText(values[0]);
+        Field("Edit2")->setText(values[1]);
       }
       if (command.startsWith(QStringLiteral("texts"))) {
         SetTexts({values[0], values[1], "-" + values[2], values[2], "-" + values[3], values[3]});
@@ -554,7 +555,7 @@ class TForm1Test : public QObject {
     for (const QString& name : {QStringLiteral("graf.png"), QStringLiteral("graf.svg")}) {
       const QString saved = folder.filePath(QStringLiteral("okno-") + name);
       Form().SetSavePathChooser([&] { return saved; });
-      Form().Ulozitobrazek1->trigger();
+      Find<QAction>("Ulozitobrazek1")->trigger();
       const QByteArray expected = Plotted(plot, folder.filePath(name));
       QVERIFY2(!expected.isEmpty(), "pramik-plot failed");
       QCOMPARE(Contents(saved), expected);
@@ -563,27 +564,28 @@ class TForm1Test : public QObject {
   }
 
   void SaveCancelledOrFailedWritesNothing() {
-    Click(Form().Button1);
+    Click(Button("Button1"));
     QTemporaryDir folder;
     Form().SetSavePathChooser([] { return QString(); });
-    Form().Ulozitobrazek1->trigger();
+    Find<QAction>("Ulozitobrazek1")->trigger();
     QVERIFY(QDir(folder.path()).isEmpty());
     QVERIFY(boxes_->shown.empty());
 
     const QString unwritable = folder.filePath(QStringLiteral("no-such-folder/graf.png"));
     Form().SetSavePathChooser([&] { return unwritable; });
-    Form().Ulozitobrazek1->trigger();
+    Find<QAction>("Ulozitobrazek1")->trigger();
     QVERIFY(!QFile::exists(unwritable));
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Information);
-    QVERIFY(boxes_->shown[0].text.startsWith(QStringLiteral("Obrázek nelze uložit do ")));
+    QVERIFY(
+        boxes_->shown[0].text.startsWith(ToQString(SaveFailureText(unwritable.toStdString(), ""))));
   }
 
   void SessionEndAsksOnceAndIsRefusedOnNo() {
     boxes_->confirmAnswer = false;
     QVERIFY(!Form().QueryEndSession());
     QCOMPARE(boxes_->shown.size(), size_t{1});
-    QCOMPARE(boxes_->shown[0].text, QStringLiteral("Opravdu chcete skončit?"));
+    QCOMPARE(boxes_->shown[0].text, ToQString(kCloseQuestion));
     // Refused: a later close still asks.
     QVERIFY(!Form().close());
     QCOMPARE(boxes_->shown.size(), size_t{2});
@@ -604,7 +606,7 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes_->shown.size(), size_t{1});
 
     boxes_->confirmAnswer = false;
-    Click(Form().Button3);
+    Click(Button("Button3"));
     QCOMPARE(boxes_->shown.size(), size_t{2});
     QCOMPARE(boxes_->shown[1].kind, Kind::Confirmation);
     QVERIFY(Form().isVisible());

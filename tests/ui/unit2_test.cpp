@@ -7,9 +7,11 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "app/window_description.h"
 #include "platform/fonts.h"
 #include "tests/support/modal_answer.h"
 #include "tests/support/recording_boxes.h"
+#include "ui/form_layout.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 
@@ -18,62 +20,55 @@ namespace {
 
 using testing::WhenOpen;
 
+// The controls, found by the names the windows' description gives them.
+QPlainTextEdit* Memo(TForm2& form) {
+  return form.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+}
+QPushButton* Button(TForm2& form) {
+  return form.findChild<QPushButton*>(QStringLiteral("Button1"));
+}
+QPushButton* MainButton(TForm1& form, const char* name) {
+  return form.findChild<QPushButton*>(QLatin1String(name));
+}
+QLineEdit* MainField(TForm1& form, const char* name) {
+  return form.findChild<QLineEdit*>(QLatin1String(name));
+}
+
 class TForm2Test : public QObject {
   Q_OBJECT
 
  private slots:
   void LaidOutAsDesigned() {
     TForm2 form;
+    const WindowDescription& window = AboutWindow();
     QVERIFY(!form.isVisible());
-    QCOMPARE(form.windowTitle(), QStringLiteral("O programu"));
-    QCOMPARE(form.frameGeometry(), QRect(127, 165, 488, 283));
-    QCOMPARE(form.palette().color(QPalette::Window), QColor(240, 240, 240));
-    QCOMPARE(form.Memo1->geometry(), QRect(12, 8, 455, 201));
-    QCOMPARE(form.Button1->geometry(), QRect(408, 216, 57, 25));
-    QCOMPARE(form.Button1->text(), QStringLiteral("Konec"));
-    QVERIFY(!form.Button1->isDefault() && !form.Button1->autoDefault());
-    for (const QWidget* control :
-         {static_cast<QWidget*>(form.Memo1), static_cast<QWidget*>(form.Button1)}) {
+    QCOMPARE(form.objectName(), ToQString(window.name));
+    QCOMPARE(form.windowTitle(), ToQString(window.caption));
+    QCOMPARE(form.frameGeometry(), ToQRect(window.outer));
+    QCOMPARE(form.palette().color(QPalette::Window), ToQColor(window.background));
+    for (const ControlDescription& described : window.controls) {
+      auto* control = form.findChild<QWidget*>(ToQString(described.name));
+      QVERIFY(control != nullptr);
+      QCOMPARE(control->geometry(), ToQRect(described.place));
       QCOMPARE(control->font().family(), StandInFamily());
-      QCOMPARE(control->font().pixelSize(), 11);
-      QVERIFY(!control->font().bold());
+      QCOMPARE(control->font().pixelSize(), described.font.pixelHeight);
+      QCOMPARE(control->font().bold(), described.font.bold);
     }
-    QVERIFY(!form.Memo1->isReadOnly());
-    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(Button(form)->text(), ToQString(FindControl(window, "Button1")->text));
+    QVERIFY(!Button(form)->isDefault() && !Button(form)->autoDefault());
+    QVERIFY(!Memo(form)->isReadOnly());
+    QCOMPARE(Memo(form)->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(Memo(form)->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(Memo(form)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   }
 
   void TextBoxHoldsTheFifteenLines() {
     TForm2 form;
-    const QTextDocument& text = *form.Memo1->document();
+    const QTextDocument& text = *Memo(form)->document();
     QCOMPARE(text.blockCount(), 15);
-    const QStringList expected = {
-        "     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ",
-        "     Meze na osách je nutno volit symetricky. ",
-        "",
-        "Volby:",
-        "",
-        "Kreslení - po zadání všech údajů se vykreslí graf.",
-        "Nové zadání - volíme pouze jinou hodnotu a, při této volbě nelze volit jiné meze na "
-        "osách,",
-        "                       pak volba Kreslení .",
-        "Mazání - možno začít vše od začátku včetně jiných mezí na  osách, po zadání údajů "
-        "stiskněte ",
-        "              tlačítko Kreslení.",
-        "Konec - ukončení aplikace.",
-        "",
-        "",
-        nullptr,  // the credits line: any wording, but not empty
-        "",
-    };
     for (int line = 0; line < 15; ++line) {
-      const QString shown = text.findBlockByNumber(line).text();
-      if (line == 13) {
-        QVERIFY(!shown.trimmed().isEmpty());
-      } else {
-        QCOMPARE(shown, expected[line]);
-      }
+      QCOMPARE(text.findBlockByNumber(line).text(),
+               ToQString(AboutLines()[static_cast<std::size_t>(line)]));
     }
   }
 
@@ -95,29 +90,31 @@ class TForm2Test : public QObject {
       openAt = about.frameGeometry();
       focus = QApplication::focusWidget();
       // A click on the main window goes the way the window system's would, and is refused.
-      const QPoint onButton2 = main.Button2->mapTo(&main, main.Button2->rect().center());
+      const QPoint onButton2 =
+          MainButton(main, "Button2")->mapTo(&main, MainButton(main, "Button2")->rect().center());
       QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, onButton2);
-      textAfterClick = main.Edit1->text();
-      QTest::mouseClick(about.Button1, Qt::LeftButton);
+      textAfterClick = MainField(main, "Edit1")->text();
+      QTest::mouseClick(Button(about), Qt::LeftButton);
     });
-    main.Oprogramu1->trigger();
+    main.findChild<QAction*>(QStringLiteral("Oprogramu1"))->trigger();
     QVERIFY(wasOpen);
     QCOMPARE(openAt, QRect(127, 165, 488, 283));
-    QCOMPARE(focus, about.Memo1);
+    QCOMPARE(focus, Memo(about));
     QCOMPARE(textAfterClick, QStringLiteral("-2"));
     QVERIFY(!about.isVisible());
     QVERIFY(main.isVisible());
 
     // The main window takes clicks again.
-    const QPoint onButton2 = main.Button2->mapTo(&main, main.Button2->rect().center());
+    const QPoint onButton2 =
+        MainButton(main, "Button2")->mapTo(&main, MainButton(main, "Button2")->rect().center());
     QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, onButton2);
-    QCOMPARE(main.Edit1->text(), QString());
+    QCOMPARE(MainField(main, "Edit1")->text(), QString());
   }
 
   void TypedTextPlaceAndSizeSurviveReopening() {
     TForm2 form;
     WhenOpen(form, [&] {
-      QTest::keyClicks(form.Memo1, QStringLiteral("Poznamka"));
+      QTest::keyClicks(Memo(form), QStringLiteral("Poznamka"));
       form.setGeometry(200, 220, 400, 260);
       form.close();
     });
@@ -129,17 +126,17 @@ class TForm2Test : public QObject {
     QWidget* afterTab = nullptr;
     WhenOpen(form, [&] {
       reopenedAt = form.geometry();
-      reopenedText = form.Memo1->toPlainText();
+      reopenedText = Memo(form)->toPlainText();
       // Tab leaves the text box for the button rather than typing a tab.
-      QTest::keyClick(form.Memo1, Qt::Key_Tab);
+      QTest::keyClick(Memo(form), Qt::Key_Tab);
       afterTab = QApplication::focusWidget();
-      QTest::keyClick(form.Button1, Qt::Key_Space);
+      QTest::keyClick(Button(form), Qt::Key_Space);
       form.close();
     });
     form.ShowModal();
-    QCOMPARE(afterTab, form.Button1);
+    QCOMPARE(afterTab, Button(form));
     QCOMPARE(reopenedAt, QRect(200, 220, 400, 260));
-    QVERIFY(reopenedText.startsWith(QStringLiteral("Poznamka     Program vykresluje")));
+    QVERIFY(reopenedText.startsWith(QStringLiteral("Poznamka") + ToQString(AboutLines()[0])));
   }
 };
 

@@ -5,6 +5,8 @@ import { after, before, describe, test } from 'node:test';
 
 import {
   canvasPicture,
+  coreReady,
+  description,
   launchBrowser,
   openPage,
   pictureDifferences,
@@ -13,8 +15,11 @@ import {
   serveSite,
 } from './support.mjs';
 
-const kFieldIds = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'];
-const kInitialTexts = ['-2', '3', '-5', '5', '-10', '10'];
+const { mainWindow, aboutWindow } = description;
+const controlNamed = (window, name) => window.controls.find((control) => control.name === name);
+// The six fields by role (a, b, Xmin, Xmax, Ymin, Ymax) and their initial texts.
+const kFieldIds = description.fieldsByRole;
+const kInitialTexts = kFieldIds.map((id) => controlNamed(mainWindow, id).text);
 const kBlack = [0, 0, 0];
 const kWhite = [255, 255, 255];
 
@@ -86,58 +91,48 @@ describe('the page in Chromium', () => {
 
   test('starts with the window laid out, the initial texts, an empty picture and the focus in a', () =>
     withPage(async (page) => {
-      const layout = await page.evaluate(() => {
-        const client = document.querySelector('#Form1 .client').getBoundingClientRect();
-        const place = (id) => {
-          const r = document.getElementById(id).getBoundingClientRect();
-          return [r.left - client.left, r.top - client.top, r.width, r.height];
-        };
-        const frame = document.getElementById('Form1').getBoundingClientRect();
-        const ids = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7', 'Button1', 'Button2',
-          'Button4', 'Button3', 'obrazek', 'Label4', 'Label1', 'Label7'];
+      const layout = await page.evaluate((window) => {
+        const client = document.querySelector(`#${window.name} .client`).getBoundingClientRect();
+        const frame = document.getElementById(window.name).getBoundingClientRect();
+        const controls = window.controls.map((control) => {
+          const element = document.getElementById(control.id);
+          const r = element.getBoundingClientRect();
+          const style = getComputedStyle(element);
+          return {
+            name: control.name,
+            place: [r.left - client.left, r.top - client.top, r.width, r.height],
+            text: element instanceof HTMLInputElement ? element.value : element.textContent,
+            font: { pixelHeight: parseFloat(style.fontSize), bold: Number(style.fontWeight) >= 700 },
+            readOnly: element.readOnly === true,
+            name_: element.labels?.[0]?.textContent ?? element.getAttribute('aria-label') ?? '',
+            accessibleDescription: element.getAttribute('aria-description') ?? '',
+          };
+        });
         return {
           frame: [frame.left, frame.top, frame.width, frame.height],
-          places: Object.fromEntries(ids.map((id) => [id, place(id)])),
-          texts: Object.fromEntries(['Form1Caption', 'Oprogramu1', 'Label4', 'Label7', 'Label1',
-            'Label2', 'Label5', 'Label6', 'Label9', 'Label10', 'Button1', 'Button2', 'Button4',
-            'Button3'].map((id) => [id, document.getElementById(id).textContent])),
-          editable: ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7']
-            .every((id) => !document.getElementById(id).readOnly),
+          client: [client.width, client.height],
+          caption: document.getElementById(`${window.name}Caption`).textContent,
+          menu: window.menu.items.map((item) => document.getElementById(item.name).textContent),
+          controls,
           pictureShown: getComputedStyle(document.getElementById('obrazek')).visibility === 'visible',
         };
-      });
-      assert.deepEqual(layout.frame, [2, 3, 798, 571]);
-      const expected = {
-        Edit1: [80, 72, 41, 24], Edit2: [80, 112, 41, 24], Edit4: [80, 152, 41, 24],
-        Edit5: [80, 192, 41, 24], Edit6: [80, 232, 41, 24], Edit7: [80, 272, 41, 24],
-        Button1: [8, 336, 73, 33], Button2: [8, 384, 97, 33], Button4: [8, 432, 73, 33],
-        Button3: [8, 480, 65, 33], obrazek: [136, 72, 649, 441], Label4: [312, 8, 202, 20],
-      };
-      for (const [id, place] of Object.entries(expected)) {
-        assert.deepEqual(layout.places[id], place, id);
+      }, mainWindow);
+      assert.deepEqual(layout.frame, mainWindow.outer);
+      assert.deepEqual(layout.client, mainWindow.client);
+      assert.equal(layout.caption, mainWindow.caption);
+      assert.deepEqual(layout.menu, mainWindow.menu.items.map((item) => item.caption));
+      for (const [i, control] of mainWindow.controls.entries()) {
+        const shown = layout.controls[i];
+        assert.deepEqual(shown.place, control.place, control.name);
+        assert.equal(shown.text, control.text, control.name);
+        assert.deepEqual(shown.font, control.font, control.name);
+        assert.equal(shown.readOnly, false, control.name);
+        if (control.kind === 'entryField') {
+          assert.equal(shown.name_, control.accessibleName, control.name);
+          assert.equal(shown.accessibleDescription, control.accessibleDescription, control.name);
+        }
       }
-      assert.deepEqual(layout.places.Label1.slice(0, 2), [8, 75]);
-      assert.deepEqual(layout.places.Label7.slice(0, 2), [136, 40]);
-      assert.ok(layout.places.Label7[2] <= 645, 'the long caption keeps to its width');
-      assert.deepEqual(layout.texts, {
-        Form1Caption: 'Pramik',
-        Oprogramu1: 'O programu',
-        Label4: 'Graf lineární funkce y=ax+b',
-        Label7: 'Pro správné zobrazení os je třeba dvojice mezí Xmin, Xmax a Ymin, Ymax zadávat ' +
-          'symetricky vzhledem k počátku soustavy souřadnic 0.',
-        Label1: 'Zadejte a',
-        Label2: 'Zadejte b',
-        Label5: 'Xmin',
-        Label6: 'Xmax',
-        Label9: 'Ymin',
-        Label10: 'Ymax',
-        Button1: 'Kreslení',
-        Button2: 'Nové zadání',
-        Button4: 'Mazání',
-        Button3: 'Konec',
-      });
       assert.deepEqual(await fieldTexts(page), kInitialTexts);
-      assert.ok(layout.editable);
       assert.equal(await focusedId(page), 'Edit1');
       assert.ok(layout.pictureShown);
       const empty = await canvasPicture(page);
@@ -397,27 +392,9 @@ describe('the page in Chromium', () => {
         };
       });
       assert.equal(about.open, true);
-      assert.deepEqual(about.frame, [127, 165, 488, 283]);
-      assert.equal(about.caption, 'O programu');
-      assert.deepEqual(about.lines, [
-        '     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ',
-        '     Meze na osách je nutno volit symetricky. ',
-        '',
-        'Volby:',
-        '',
-        'Kreslení - po zadání všech údajů se vykreslí graf.',
-        'Nové zadání - volíme pouze jinou hodnotu a, při této volbě nelze volit jiné meze na ' +
-          'osách,',
-        `${' '.repeat(23)}pak volba Kreslení .`,
-        'Mazání - možno začít vše od začátku včetně jiných mezí na  osách, po zadání údajů ' +
-          'stiskněte ',
-        `${' '.repeat(14)}tlačítko Kreslení.`,
-        'Konec - ukončení aplikace.',
-        '',
-        '',
-        'Pramik – kreslení grafů lineárních funkcí y = ax + b.',
-        '',
-      ]);
+      assert.deepEqual(about.frame, aboutWindow.outer);
+      assert.equal(about.caption, aboutWindow.caption);
+      assert.deepEqual(about.lines, description.aboutLines);
       assert.equal(about.focused, 'Memo1');
 
       // The main window takes no clicks while the About window is open.
@@ -461,12 +438,16 @@ describe('the page in Chromium', () => {
       await draw(page);
       for (const answer of ['Escape', 'n', 'Alt+n']) {
         await page.click('#Button3');
+        const confirmation = description.boxes.confirmation;
         assert.deepEqual(await shownBox(page), {
-          caption: 'Confirm',
-          text: 'Opravdu chcete skončit?',
+          caption: confirmation.title,
+          text: description.closeQuestion,
           icon: 'question',
-          buttons: [{ text: 'Yes', accessLetter: 'Y' }, { text: 'No', accessLetter: 'N' }],
-          focused: 'Yes',
+          buttons: confirmation.buttons.map((button) => ({
+            text: button.label,
+            accessLetter: button.accessLetter,
+          })),
+          focused: confirmation.buttons[0].label,
         });
         await page.keyboard.press(answer);
         await boxClosed(page);
@@ -493,7 +474,7 @@ describe('the page in Chromium', () => {
         dialog.accept();
       });
       await page.click('#StartAgain');
-      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      await coreReady(page);
       assert.equal(asked, false);
       assert.equal(await page.isVisible('#Form1'), true);
       assert.deepEqual(await fieldTexts(page), kInitialTexts);
@@ -502,7 +483,7 @@ describe('the page in Chromium', () => {
   test('the caption\'s close button asks too, and Yes is pressed by its letter', () =>
     withPage(async (page) => {
       await page.click('#Form1Close');
-      assert.equal((await shownBox(page)).caption, 'Confirm');
+      assert.equal((await shownBox(page)).caption, description.boxes.confirmation.title);
       await page.keyboard.press('y');
       await boxClosed(page);
       assert.equal(await page.isVisible('#Ended'), true);
@@ -539,6 +520,43 @@ describe('the page in Chromium', () => {
     }));
 });
 
+describe('the page without its core', () => {
+  // WebAssembly blocked, or the core's file failing to load: the page says so where the window
+  // would be, and leaves no buttons that do nothing.
+  for (const blocked of ['**/pramik-core.wasm', '**/pramik-core.js']) {
+    test(`says so when ${blocked.slice(3)} cannot be loaded`, async () => {
+      const server = await serveSite();
+      const browser = await launchBrowser();
+      try {
+        const page = await browser.context.newPage();
+        await page.route('**/service-worker.js', (route) => route.abort());
+        await page.route(blocked, (route) => route.abort());
+        await page.goto(server.base + 'pramik.html');
+        await page.waitForSelector('#Unavailable', { state: 'visible' });
+        assert.equal(await page.isVisible(`#${mainWindow.name}`), false);
+        const notice = await page.textContent('#Unavailable');
+        assert.ok(notice.trim().length > 0);
+        assert.equal(await focusedId(page), 'LoadAgain');
+        assert.equal(await page.getAttribute('html', 'lang'), 'cs');
+        // Leaving the page asks nothing: there is nothing to lose.
+        let asked = false;
+        page.on('dialog', (dialog) => {
+          asked = true;
+          dialog.accept();
+        });
+        await page.unroute(blocked);
+        await page.click('#LoadAgain');
+        await coreReady(page);
+        assert.equal(asked, false);
+        assert.equal(await page.isVisible(`#${mainWindow.name}`), true);
+      } finally {
+        await browser.close();
+        await server.close();
+      }
+    });
+  }
+});
+
 describe('the page offline', () => {
   test('once loaded, it starts and draws without the server', async () => {
     const server = await serveSite();
@@ -551,7 +569,7 @@ describe('the page offline', () => {
       });
       await server.close();
       await page.reload();
-      await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+      await coreReady(page);
       await draw(page);
       await assertPictureIs(page, []);
     } finally {

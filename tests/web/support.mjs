@@ -16,6 +16,14 @@ if (!fs.existsSync(path.join(siteDir, 'pramik.html'))) {
   throw new Error(`no built page in ${siteDir}: build the browser edition first (make web-build)`);
 }
 
+// The windows' description the page was built from, which the page is checked against.
+// (As a data address: a .js file outside a package that declares modules would be parsed twice.)
+export const description = await import(
+  `data:text/javascript,${encodeURIComponent(
+    fs.readFileSync(path.join(siteDir, 'pramik-description.js'), 'utf8'),
+  )}`
+);
+
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
@@ -103,13 +111,18 @@ export async function launchBrowser({ deviceScaleFactor = 1 } = {}) {
   };
 }
 
+// Waits until the page's core has loaded, which the page marks.
+export async function coreReady(page) {
+  await page.waitForFunction(() => performance.getEntriesByName('pramik:ready').length > 0);
+}
+
 // Opens the page and waits until the core has loaded.
 export async function openPage(context, base, file = 'pramik.html') {
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', (error) => problems.push(String(error)));
   await page.goto(base + file);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === 'true');
+  await coreReady(page);
   page.problems = problems;
   return page;
 }

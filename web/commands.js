@@ -1,0 +1,83 @@
+// The main window's commands: "Kreslení", "Nové zadání", "Mazání" and the close request that
+// "Konec" and the caption's close button make. Validation, messages, fault texts and the
+// picture's pixels come from the core; these only move texts, focus and pixels between it and
+// the page.
+import { closeQuestion, fieldsByRole } from './pramik-description.js';
+
+const byId = (id) => document.getElementById(id);
+
+export class MainWindowCommands {
+  // `session` is the core session, `boxes` the message boxes; `end` is called when the user
+  // agrees to end the program.
+  constructor({ session, boxes, picture, end }) {
+    this.session = session;
+    this.boxes = boxes;
+    this.picture = picture;
+    this.end = end;
+    // The six fields by role, in the core's order: a, b, Xmin, Xmax, Ymin, Ymax.
+    this.fields = fieldsByRole.map(byId);
+    this.imageData = null;
+  }
+
+  // Puts the bitmap on the page's canvas, pixel for pixel, and shows or hides the picture.
+  showPicture() {
+    const bitmap = this.session.bitmap();
+    if (bitmap !== null) {
+      const { width, height } = bitmap;
+      if (this.picture.width !== width || this.picture.height !== height) {
+        this.picture.width = width;
+        this.picture.height = height;
+      }
+      if (this.imageData === null || this.imageData.width !== width || this.imageData.height !== height) {
+        this.imageData = new ImageData(width, height);
+      }
+      this.imageData.data.set(bitmap.rgba);
+      this.picture.getContext('2d').putImageData(this.imageData, 0, 0);
+    }
+    this.picture.classList.toggle('hidden', !this.session.visible());
+    this.describePicture();
+  }
+
+  describePicture() {
+    const description = this.session.description();
+    if (description) this.picture.setAttribute('aria-description', description);
+  }
+
+  // "Kreslení".
+  async draw() {
+    performance.mark('pramik:draw');
+    for (const field of this.fields) field.readOnly = false;
+    const outcome = this.session.draw(this.fields.map((field) => field.value));
+    // A fault may have painted part of the drawing already; that stays.
+    this.showPicture();
+    performance.mark('pramik:drawn');
+    if (outcome.kind === 'invalid') {
+      if (outcome.focus >= 0) this.fields[outcome.focus].focus();
+      await this.boxes.showInformation(outcome.message);
+    } else if (outcome.kind === 'fault') {
+      await this.boxes.showFault(outcome.message);
+    }
+  }
+
+  // "Nové zadání": another a and b on the same axes, the limits locked.
+  newInput() {
+    const [a, b, ...limits] = this.fields;
+    a.value = '';
+    b.value = '';
+    for (const field of limits) field.readOnly = true;
+    a.focus();
+  }
+
+  // "Mazání".
+  erase() {
+    this.session.erase();
+    this.showPicture();
+    for (const field of this.fields) field.value = '';
+    this.fields[0].focus();
+  }
+
+  // Every close request asks first; yes ends the program.
+  async closeRequest() {
+    if (await this.boxes.confirm(closeQuestion)) this.end();
+  }
+}

@@ -1,0 +1,69 @@
+// The binding to the compiled core (pramik-core.js and its WebAssembly): loads it and opens the
+// page's session with it, which holds the picture and carries out "Kreslení" and "Mazání". Every
+// arithmetic fault is caught on the C++ side and comes back as text, never as an exception.
+
+// Resolves with the loaded core, or rejects when the browser could not load or start it: the
+// script missing, WebAssembly blocked or unavailable, or the module failing to compile.
+export function loadCore() {
+  return new Promise((resolve, reject) => {
+    if (typeof createPramikCore !== 'function' || typeof WebAssembly !== 'object') {
+      reject(new Error('the core is not available'));
+      return;
+    }
+    // The core aborts when its module cannot be fetched or compiled.
+    createPramikCore({ onAbort: (what) => reject(new Error(`the core aborted: ${what}`)) }).then(
+      resolve,
+      reject,
+    );
+  });
+}
+
+// The page's session with the core: the picture and its two commands, the pixels for the
+// canvas element, the picture's description and the application title rule.
+export class CoreSession {
+  constructor(core, devicePixelRatio) {
+    this.core = core;
+    this.session = new core.PageSession(devicePixelRatio);
+  }
+
+  applicationTitle(fileName) {
+    return this.core.applicationTitle(fileName);
+  }
+
+  // { kind: 'drawn' | 'invalid' | 'fault', message, focus: the role of the field to focus or -1 }
+  draw(texts) {
+    return this.session.draw(...texts);
+  }
+
+  erase() {
+    this.session.erase();
+  }
+
+  visible() {
+    return this.session.visible();
+  }
+
+  // The picture's size in device pixels.
+  width() {
+    return this.session.width();
+  }
+
+  height() {
+    return this.session.height();
+  }
+
+  // The bitmap, once made: { width, height, rgba } with a view into the core's memory that is
+  // valid until the next call into the core. Null before the first command that makes it.
+  bitmap() {
+    if (!this.session.hasBitmap()) return null;
+    return {
+      width: this.session.bitmapWidth(),
+      height: this.session.bitmapHeight(),
+      rgba: this.session.rgba(),
+    };
+  }
+
+  description() {
+    return this.session.description();
+  }
+}

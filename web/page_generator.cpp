@@ -1,0 +1,412 @@
+// Writes the page's windows from the windows' description when the site is built, so the page
+// shows its window at once, before the compiled core has loaded, and no text or place of the
+// windows is written a second time in HTML, CSS or JavaScript:
+//
+//   pramik-page-generator TEMPLATE PAGE DESCRIPTION_MODULE
+//
+// PAGE is TEMPLATE with @LAYOUT@ replaced by a style sheet placing every control, @WINDOWS@ by
+// the two windows' markup, @TITLE@ by the main window's caption and @CLOSE_BUTTON_LABEL@ by the
+// caption close buttons' name.
+// DESCRIPTION_MODULE is a JavaScript module with the description as data: the texts the page's code
+// shows (the About lines, the close question, the boxes) and everything else, which the page's
+// tests check the page against.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "app/window_description.h"
+
+namespace pramik {
+namespace {
+
+// The page's own words around the windows: the caption's close button.
+constexpr std::string_view kCloseButtonLabel = "Zavřít";
+
+std::string Html(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string Json(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string Pixels(int value) {
+  return std::to_string(value) + "px";
+}
+
+std::string Rgb(Color colour) {
+  return "rgb(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
+         std::to_string(colour.blue) + ")";
+}
+
+bool IsMain(const WindowDescription& window) {
+  return &window == &MainWindow();
+}
+
+// Element ids are unique on the page: a control of the About window whose name the main window
+// also uses goes by the window's name before its own.
+std::string ElementId(const WindowDescription& window, const ControlDescription& control) {
+  if (!IsMain(window) && FindControl(MainWindow(), control.name) != nullptr) {
+    return std::string(window.name) + std::string(control.name);
+  }
+  return std::string(control.name);
+}
+
+// Is some field of the window labelled by this caption?
+std::string_view LabelledField(const WindowDescription& window, std::string_view caption) {
+  for (const ControlDescription& control : window.controls) {
+    if (control.labelledBy == caption) return control.name;
+  }
+  return {};
+}
+
+std::string TabIndex(const ControlDescription& control) {
+  // The browser's tab order starts at 1.
+  return control.tabOrder ? " tabindex=\"" + std::to_string(*control.tabOrder + 1) + "\"" : "";
+}
+
+std::string AccessibleAttributes(const WindowDescription& window,
+                                 const ControlDescription& control) {
+  std::string attributes;
+  // A labelled field is named by its <label>.
+  if (control.labelledBy.empty() && !AccessibleName(window, control).empty()) {
+    attributes += " aria-label=\"" + Html(AccessibleName(window, control)) + "\"";
+  }
+  if (!control.accessibleDescription.empty()) {
+    attributes += " aria-description=\"" + Html(control.accessibleDescription) + "\"";
+  }
+  return attributes;
+}
+
+std::string ControlMarkup(const WindowDescription& window, const ControlDescription& control) {
+  const std::string id = ElementId(window, control);
+  const std::string accessible = AccessibleAttributes(window, control);
+  switch (control.kind) {
+    case ControlKind::caption: {
+      // The text stands in a span of its own, which the page narrows when the served face runs
+      // wider than the caption's laid-out width.
+      const std::string_view field = LabelledField(window, control.name);
+      if (!field.empty()) {
+        return "<label id=\"" + id + "\" class=\"label\" for=\"" + std::string(field) +
+               "\"><span>" + Html(control.text) + "</span></label>";
+      }
+      return "<div id=\"" + id + "\" class=\"label\"><span>" + Html(control.text) + "</span></div>";
+    }
+    case ControlKind::entryField:
+      return "<input id=\"" + id + "\" class=\"edit\" type=\"text\" value=\"" + Html(control.text) +
+             "\"" + TabIndex(control) + accessible + " autocomplete=\"off\" spellcheck=\"false\">";
+    case ControlKind::pushButton:
+      return "<button id=\"" + id + "\" class=\"button\" type=\"button\"" + TabIndex(control) +
+             accessible + ">" + Html(control.text) + "</button>";
+    case ControlKind::picture:
+      return "<canvas id=\"" + id + "\" class=\"picture\" width=\"" +
+             std::to_string(control.place.width) + "\" height=\"" +
+             std::to_string(control.place.height) + "\" role=\"img\"" + accessible + "></canvas>";
+    case ControlKind::textBox: {
+      std::string lines;
+      for (std::size_t i = 0; i < AboutLines().size(); ++i) {
+        if (i > 0) lines += '\n';
+        lines += AboutLines()[i];
+      }
+      // The text box is named by its window's caption. A newline first, which the parser drops,
+      // keeps a first line's own newline or blanks.
+      return "<textarea id=\"" + id + "\" class=\"text-box\"" + TabIndex(control) +
+             " spellcheck=\"false\" aria-labelledby=\"" + std::string(window.name) +
+             "Caption\">\n" + Html(lines) + "</textarea>";
+    }
+  }
+  return {};
+}
+
+std::string WindowMarkup(const WindowDescription& window) {
+  const std::string name(window.name);
+  std::ostringstream out;
+  // The main window stands on the page; the others are modal dialogs over it.
+  if (IsMain(window)) {
+    out << "<div id=\"" << name << "\" class=\"window\" role=\"group\" aria-labelledby=\"" << name
+        << "Caption\">\n";
+  } else {
+    out << "<dialog id=\"" << name << "\" class=\"window\" aria-labelledby=\"" << name
+        << "Caption\">\n";
+  }
+  out << "  <div class=\"caption\">\n"
+      << "    <span id=\"" << name << "Caption\" class=\"caption-text\">" << Html(window.caption)
+      << "</span>\n"
+      << "    <button id=\"" << name
+      << "Close\" class=\"caption-close\" type=\"button\" tabindex=\"-1\" aria-label=\""
+      << Html(kCloseButtonLabel) << "\">&#xD7;</button>\n"
+      << "  </div>\n";
+  if (!window.menu.items.empty()) {
+    out << "  <div id=\"" << window.menu.name << "\" class=\"menubar\" role=\"menubar\">\n";
+    for (const MenuItemDescription& item : window.menu.items) {
+      out << "    <button id=\"" << item.name
+          << "\" class=\"menuitem\" type=\"button\" role=\"menuitem\" tabindex=\"-1\">"
+          << Html(item.caption) << "</button>\n";
+    }
+    out << "  </div>\n";
+  }
+  out << "  <div class=\"client\">\n";
+  for (const ControlDescription& control : window.controls) {
+    out << "    " << ControlMarkup(window, control) << "\n";
+  }
+  out << "  </div>\n" << (IsMain(window) ? "</div>\n" : "</dialog>\n");
+  return out.str();
+}
+
+std::string FontRules(const FontDescription& font) {
+  return "font-size: " + Pixels(font.pixelHeight) +
+         "; font-weight: " + (font.bold ? "bold" : "normal") + ";";
+}
+
+std::string LayoutRules() {
+  const WindowDescription& main = MainWindow();
+  std::ostringstream out;
+  out << "<style>\n"
+      << ":root {\n"
+      << "  --menu-color: " << Rgb(kMenuColour) << ";\n"
+      << "  --button-face: " << Rgb(kButtonFaceColour) << ";\n"
+      << "  --silver: " << Rgb(kSilverColour) << ";\n"
+      << "  --window-color: " << Rgb(kWindowColour) << ";\n"
+      << "  --window-text: " << Rgb(kWindowTextColour) << ";\n"
+      << "  --window-font-size: " << Pixels(main.font.pixelHeight) << ";\n"
+      << "  --frame-border: " << Pixels(kClassicFrame.border) << ";\n"
+      << "  --caption-height: " << Pixels(kClassicFrame.captionHeight) << ";\n"
+      << "  --menu-height: " << Pixels(kClassicFrame.menuBarHeight) << ";\n"
+      << "}\n"
+      // The page is at least as large as the main window where it stands.
+      << "body { min-width: " << Pixels(main.outer.left + main.outer.width)
+      << "; min-height: " << Pixels(main.outer.top + main.outer.height)
+      << "; }\n"
+      // What the page says when the program has ended or cannot start stands where the main
+      // window stood.
+      << "#Ended, #Unavailable { left: " << Pixels(main.outer.left)
+      << "; top: " << Pixels(main.outer.top) << "; width: " << Pixels(main.outer.width) << "; }\n";
+  for (const WindowDescription* window : {&MainWindow(), &AboutWindow()}) {
+    const std::string name(window->name);
+    out << "#" << name << " { left: " << Pixels(window->outer.left)
+        << "; top: " << Pixels(window->outer.top) << "; width: " << Pixels(window->outer.width)
+        << "; height: " << Pixels(window->outer.height)
+        << "; background: " << Rgb(window->background) << "; " << FontRules(window->font) << " }\n"
+        << "#" << name << " .client { width: " << Pixels(window->client.width)
+        << "; height: " << Pixels(window->client.height) << "; }\n";
+    for (const ControlDescription& control : window->controls) {
+      out << "#" << ElementId(*window, control) << " { left: " << Pixels(control.place.left)
+          << "; top: " << Pixels(control.place.top) << "; width: " << Pixels(control.place.width)
+          << "; height: " << Pixels(control.place.height) << "; " << FontRules(control.font);
+      if (control.kind == ControlKind::caption) {
+        out << " line-height: " << Pixels(control.place.height) << ";";
+      }
+      if (control.textColour != kWindowTextColour)
+        out << " color: " << Rgb(control.textColour) << ";";
+      if (control.background) out << " background: " << Rgb(*control.background) << ";";
+      out << " }\n";
+    }
+  }
+  out << "</style>";
+  return out.str();
+}
+
+// The description as a JavaScript value.
+std::string PlaceJson(const LayoutRect& place) {
+  return "[" + std::to_string(place.left) + ", " + std::to_string(place.top) + ", " +
+         std::to_string(place.width) + ", " + std::to_string(place.height) + "]";
+}
+
+std::string ColourJson(Color colour) {
+  return "[" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
+         std::to_string(colour.blue) + "]";
+}
+
+std::string FontJson(const FontDescription& font) {
+  return "{ \"pixelHeight\": " + std::to_string(font.pixelHeight) +
+         ", \"bold\": " + (font.bold ? "true" : "false") + " }";
+}
+
+std::string_view KindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::caption:
+      return "caption";
+    case ControlKind::entryField:
+      return "entryField";
+    case ControlKind::pushButton:
+      return "pushButton";
+    case ControlKind::picture:
+      return "picture";
+    case ControlKind::textBox:
+      return "textBox";
+  }
+  return {};
+}
+
+std::string MenuJson(const MenuDescription& menu) {
+  std::string items;
+  for (const MenuItemDescription& item : menu.items) {
+    if (!items.empty()) items += ", ";
+    items += "{ \"name\": " + Json(item.name) + ", \"caption\": " + Json(item.caption) + " }";
+  }
+  return "{ \"name\": " + Json(menu.name) + ", \"items\": [" + items + "] }";
+}
+
+std::string WindowJson(const WindowDescription& window) {
+  std::ostringstream out;
+  out << "{\n  \"name\": " << Json(window.name) << ",\n  \"caption\": " << Json(window.caption)
+      << ",\n  \"outer\": " << PlaceJson(window.outer) << ",\n  \"client\": ["
+      << window.client.width << ", " << window.client.height
+      << "],\n  \"background\": " << ColourJson(window.background)
+      << ",\n  \"font\": " << FontJson(window.font) << ",\n  \"menu\": " << MenuJson(window.menu)
+      << ",\n  \"controls\": [\n";
+  bool first = true;
+  for (const ControlDescription& control : window.controls) {
+    if (!first) out << ",\n";
+    first = false;
+    out << "    { \"kind\": " << Json(KindName(control.kind))
+        << ", \"name\": " << Json(control.name) << ", \"id\": " << Json(ElementId(window, control))
+        << ", \"text\": " << Json(control.text) << ", \"place\": " << PlaceJson(control.place)
+        << ", \"font\": " << FontJson(control.font)
+        << ", \"textColour\": " << ColourJson(control.textColour)
+        << ", \"background\": " << (control.background ? ColourJson(*control.background) : "null")
+        << ", \"tabOrder\": " << (control.tabOrder ? std::to_string(*control.tabOrder) : "null")
+        << ", \"role\": "
+        << (control.role ? std::to_string(static_cast<int>(*control.role)) : "null")
+        << ", \"labelledBy\": " << Json(control.labelledBy)
+        << ", \"accessibleName\": " << Json(AccessibleName(window, control))
+        << ", \"accessibleDescription\": " << Json(control.accessibleDescription) << " }";
+  }
+  out << "\n  ]\n}";
+  return out.str();
+}
+
+std::string_view IconName(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::none:
+      return "";
+    case BoxIcon::question:
+      return "question";
+    case BoxIcon::stop:
+      return "stop";
+  }
+  return {};
+}
+
+std::string BoxJson(const BoxDescription& box) {
+  std::string buttons;
+  for (const BoxButtonDescription& button : box.buttons) {
+    if (!buttons.empty()) buttons += ", ";
+    buttons += "{ \"label\": " + Json(WithoutAccessMark(button.caption)) +
+               ", \"accessLetter\": " + Json(AccessLetter(button.caption)) +
+               ", \"yes\": " + (button.yes ? "true" : "false") + " }";
+  }
+  return "{ \"title\": " + Json(box.title) + ", \"icon\": " + Json(IconName(box.icon)) +
+         ", \"buttons\": [" + buttons + "], \"cancel\": " + std::to_string(box.cancelButton) + " }";
+}
+
+std::string DescriptionModule() {
+  std::ostringstream out;
+  out << "// The windows' description, written from the program's own when the page was built.\n"
+      << "export const mainWindow = " << WindowJson(MainWindow()) << ";\n\n"
+      << "export const aboutWindow = " << WindowJson(AboutWindow()) << ";\n\n"
+      << "export const pictureMenu = " << MenuJson(PictureMenu()) << ";\n\n"
+      << "export const aboutLines = [\n";
+  for (const std::string_view line : AboutLines()) out << "  " << Json(line) << ",\n";
+  out << "];\n\n"
+      << "export const closeQuestion = " << Json(kCloseQuestion) << ";\n\n"
+      << "export const boxes = {\n"
+      << "  information: " << BoxJson(InformationBox()) << ",\n"
+      << "  confirmation: " << BoxJson(ConfirmationBox()) << ",\n"
+      << "  fault: " << BoxJson(FaultBox()) << ",\n"
+      << "};\n\n"
+      << "// The entry fields' element ids in the order of their roles: a, b, Xmin, Xmax, Ymin, "
+         "Ymax.\n"
+      << "export const fieldsByRole = [";
+  for (const FieldRole role : {FieldRole::a, FieldRole::b, FieldRole::Xmin, FieldRole::Xmax,
+                               FieldRole::Ymin, FieldRole::Ymax}) {
+    out << Json(FieldControl(role).name) << (role == FieldRole::Ymax ? "" : ", ");
+  }
+  out << "];\n";
+  return out.str();
+}
+
+// Replaces every occurrence; false if there is none.
+bool Replace(std::string& text, std::string_view placeholder, const std::string& replacement) {
+  bool found = false;
+  for (auto at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + replacement.size())) {
+    text.replace(at, placeholder.size(), replacement);
+    found = true;
+  }
+  return found;
+}
+
+int Run(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: pramik-page-generator TEMPLATE PAGE DESCRIPTION_MODULE\n";
+    return 64;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  std::ostringstream read;
+  read << in.rdbuf();
+  std::string page = read.str();
+  Replace(page, "@CLOSE_BUTTON_LABEL@", Html(kCloseButtonLabel));
+  // The page is titled as the main window is.
+  Replace(page, "@TITLE@", Html(MainWindow().caption));
+  if (!in || !Replace(page, "@LAYOUT@", LayoutRules()) ||
+      !Replace(page, "@WINDOWS@",
+               WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()))) {
+    std::cerr << argv[1] << ": not a page template with @LAYOUT@ and @WINDOWS@\n";
+    return 65;
+  }
+  std::ofstream html(argv[2], std::ios::binary);
+  html << page;
+  std::ofstream module(argv[3], std::ios::binary);
+  module << DescriptionModule();
+  html.close();
+  module.close();
+  if (!html || !module) {
+    std::cerr << "cannot write " << argv[2] << " and " << argv[3] << "\n";
+    return 73;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace pramik
+
+int main(int argc, char** argv) {
+  return pramik::Run(argc, argv);
+}

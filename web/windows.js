@@ -1,0 +1,150 @@
+// The windows' behaviour on the page beyond their commands: the main window's tab order going
+// round, the menu bar reached by F10, the About window shown modally and keeping what was typed,
+// captions narrowed to their laid-out width, and what the page says where the main window stood
+// when the program has ended or cannot start.
+import { aboutWindow, mainWindow } from './pramik-description.js';
+
+const byId = (id) => document.getElementById(id);
+
+// The focusable controls of a window in its tab order.
+function tabOrder(window) {
+  return window.controls
+    .filter((control) => control.tabOrder !== null)
+    .sort((one, other) => one.tabOrder - other.tabOrder)
+    .map((control) => byId(control.id));
+}
+
+// Tab from the last control goes to the first, Shift+Tab from the first to the last, as in a
+// window.
+function goRound(element, controls) {
+  const first = controls[0];
+  const last = controls[controls.length - 1];
+  element.addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab') return;
+    if (!event.shiftKey && event.target === last) {
+      event.preventDefault();
+      first.focus();
+    } else if (event.shiftKey && event.target === first) {
+      event.preventDefault();
+      last.focus();
+    }
+  });
+}
+
+export class MainWindow {
+  constructor() {
+    this.element = byId(mainWindow.name);
+    this.controls = tabOrder(mainWindow);
+    this.menuItem = byId(mainWindow.menu.items[0].name);
+    this.closeButton = byId(`${mainWindow.name}Close`);
+    goRound(this.element, this.controls);
+    this.focusBeforeMenu = null;
+    // The menu never keeps the focus: a click on it leaves the focus where it is.
+    this.menuItem.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+
+  // The focus starts on the first control in the tab order.
+  focusFirst() {
+    this.controls[0].focus();
+  }
+
+  // F10 takes the keyboard to the menu bar, Esc back to the window; `blocked` says when a modal
+  // window is open over the main window.
+  handleMenuKeys(blocked) {
+    document.addEventListener('keydown', (event) => {
+      if (blocked()) return;
+      if (event.key === 'F10' && !event.shiftKey) {
+        event.preventDefault();
+        this.focusBeforeMenu = document.activeElement;
+        this.menuItem.focus();
+      } else if (event.key === 'Escape' && document.activeElement === this.menuItem) {
+        event.preventDefault();
+        this.leaveMenu();
+      }
+    });
+  }
+
+  // Gives the focus back to the control that had it before the menu.
+  leaveMenu() {
+    if (document.activeElement === this.menuItem) (this.focusBeforeMenu || this.controls[0]).focus();
+  }
+
+  hide() {
+    this.element.hidden = true;
+  }
+}
+
+export class AboutWindow {
+  // `closed` is called whenever the window closes, whichever way.
+  constructor(closed) {
+    this.element = byId(aboutWindow.name);
+    const controls = tabOrder(aboutWindow);
+    this.focus = controls[0];
+    goRound(this.element, controls);
+    // Its push button closes it, as does its caption's close button.
+    const button = aboutWindow.controls.find((control) => control.kind === 'pushButton');
+    byId(button.id).addEventListener('click', () => this.close());
+    byId(`${aboutWindow.name}Close`).addEventListener('click', () => this.close());
+    // The window opens again with the focus on the control that had it last.
+    this.element.addEventListener('focusin', (event) => {
+      if (controls.includes(event.target)) this.focus = event.target;
+    });
+    // Esc closes the window through the browser, which reports it afterwards.
+    this.closed = closed;
+    this.element.addEventListener('close', closed);
+  }
+
+  get open() {
+    return this.element.open;
+  }
+
+  show() {
+    if (this.element.open) return;
+    this.element.showModal();
+    this.focus.focus();
+  }
+
+  // The focus goes back at once, not only after the browser's close event.
+  close() {
+    this.element.close();
+    this.closed();
+  }
+}
+
+// A click beside a modal window (on its backdrop) leaves the focus where it was.
+export function keepFocusBesideModals(dialogs) {
+  for (const modal of dialogs) {
+    modal.addEventListener('mousedown', (event) => {
+      if (event.target === modal) event.preventDefault();
+    });
+  }
+}
+
+// The captions are set in a face a little wider than the one the layout was drawn with; a
+// caption whose text overruns its laid-out width is narrowed to fit, as in the desktop window.
+export function narrowCaptionsToFit() {
+  for (const window of [mainWindow, aboutWindow]) {
+    for (const control of window.controls) {
+      if (control.kind !== 'caption') continue;
+      const text = byId(control.id).firstElementChild;
+      const width = text.getBoundingClientRect().width;
+      const room = control.place[2];
+      if (width > room) text.style.transform = `scaleX(${room / width})`;
+    }
+  }
+}
+
+// A page cannot close itself: the window goes away and the page says the program has ended.
+export function showEnded() {
+  const ended = byId('Ended');
+  ended.hidden = false;
+  byId('StartAgain').focus();
+}
+
+// Without its core the program cannot work: the page says so where the window would be,
+// instead of leaving buttons that do nothing.
+export function showUnavailable() {
+  const notice = byId('Unavailable');
+  notice.hidden = false;
+  byId('LoadAgain').focus();
+}
