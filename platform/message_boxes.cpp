@@ -1,5 +1,6 @@
 #include "platform/message_boxes.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,6 +69,19 @@ bool QtMessageBoxes::Confirm(const QString& text) {
 
 void QtMessageBoxes::ShowFault(const QString& message) {
   ShowWithOk(QMessageBox::Critical, applicationTitle_, FaultText(message));
+}
+
+// Posted to the application, so a box still comes up when the window that asked for it has gone.
+void BoxesAfterTheCall::ShowInformation(const QString& text) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [this, text] { boxes_.ShowInformation(text); },
+      Qt::QueuedConnection);
+}
+
+void BoxesAfterTheCall::ShowFault(const QString& message) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [this, message] { boxes_.ShowFault(message); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace pramik

@@ -57,15 +57,16 @@ class FaultBoxTest : public QObject {
           ButtonCaptioned(box, QStringLiteral("&No"))->click();
         }
       });
+      // The question comes once the click has returned.
       QTest::mouseClick(form.Button3, Qt::LeftButton);
-      QVERIFY(asked.seen);
+      QTRY_VERIFY(asked.seen);
       QCOMPARE(asked.text, QStringLiteral("Opravdu chcete skončit?"));
       QVERIFY(form.isVisible());
     }
     SeenBox agreed;
     AnswerNextBox(agreed, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QTest::mouseClick(form.Button3, Qt::LeftButton);
-    QVERIFY(!form.isVisible());
+    QTRY_VERIFY(!form.isVisible());
     application.SetFaultBoxes(nullptr);
   }
 };

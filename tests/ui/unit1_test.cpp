@@ -15,6 +15,7 @@
 
 #include "app/drawing_description.h"
 #include "graph/validation.h"
+#include "platform/announcer.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
 #include "tests/support/recording_boxes.h"
@@ -225,7 +226,9 @@ class TForm1Test : public QObject {
   void PictureStartsVisibleAndEmpty() {
     QVERIFY(Form().obrazek->AsPicture().IsVisible());
     QVERIFY(!Form().obrazek->HasBitmap());
-    QVERIFY(!Form().obrazek->isEnabled());
+    // Enabled for assistive tools, but the mouse goes through it.
+    QVERIFY(Form().obrazek->isEnabled());
+    QVERIFY(Form().obrazek->testAttribute(Qt::WA_TransparentForMouseEvents));
     const QImage shot = Form().grab().toImage();
     const QPoint inside = Form().obrazek->mapTo(&Form(), QPoint(300, 200));
     QCOMPARE(shot.pixelColor(inside), QColor(240, 240, 240));
@@ -380,7 +383,9 @@ class TForm1Test : public QObject {
     const QImage drawn = Bitmap();
     boxes_->confirmAnswer = false;
     Click(Form().Button3);
-    QCOMPARE(boxes_->shown.size(), size_t{1});
+    // Asked once the click has returned.
+    QCOMPARE(boxes_->shown.size(), size_t{0});
+    QTRY_COMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Confirmation);
     QCOMPARE(boxes_->shown[0].text, QStringLiteral("Opravdu chcete skončit?"));
     QVERIFY(Form().isVisible());
@@ -395,8 +400,8 @@ class TForm1Test : public QObject {
   void CloseOnYesClosesTheWindow() {
     boxes_->confirmAnswer = true;
     Click(Form().Button3);
+    QTRY_VERIFY(!Form().isVisible());
     QCOMPARE(boxes_->shown.size(), size_t{1});
-    QVERIFY(!Form().isVisible());
   }
 
   void EveryFieldIsAnnouncedWithItsCaption_data() {
@@ -454,7 +459,7 @@ class TForm1Test : public QObject {
         std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
-    QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1.50")));
+    QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1,50")));
 
     Click(Form().Button2);
     Form().Edit1->setText(QStringLiteral("1"));
@@ -472,6 +477,34 @@ class TForm1Test : public QObject {
 
     Click(Form().Button4);
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
+    // Erased, it is still there for a screen reader, an enabled image.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+    QCOMPARE(accessible->role(), QAccessible::Graphic);
+    QVERIFY(!accessible->state().invisible);
+    QVERIFY(!accessible->state().disabled);
+  }
+
+  // Each command says what it changed, and the focus stays where the command put it.
+  void EveryCommandAnnouncesItsChange() {
+    QCOMPARE(Form().Oznameni->Text(), QString());
+    Click(Form().Button1);
+    std::vector<TPlotRequest> drawn{
+        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    QCOMPARE(Form().Oznameni->Text(), QString::fromStdString(AnnounceDrawn(drawn)));
+    QCOMPARE(FocusName(), QStringLiteral("Button1"));
+
+    Click(Form().Button2);
+    QCOMPARE(Form().Oznameni->Text(), QString::fromStdString(AnnounceNewInput()));
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+
+    // A wrong entry is said by its box, not by the announcer.
+    Click(Form().Button1);
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+    QCOMPARE(Form().Oznameni->Text(), QString::fromStdString(AnnounceNewInput()));
+
+    Click(Form().Button4);
+    QCOMPARE(Form().Oznameni->Text(), QString::fromStdString(AnnounceErased()));
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
   }
 
   void PictureMenuOnlyOnAShownDrawnPicture() {
@@ -493,9 +526,7 @@ class TForm1Test : public QObject {
     // Beside the picture: nothing.
     RightClick(Form().centralWidget()->mapTo(&Form(), QPoint(130, 300)));
     QVERIFY(!MenuShown());
-    // The click changed nothing else: the picture is still disabled and unchanged, the focus
-    // and the texts stayed.
-    QVERIFY(!Form().obrazek->isEnabled());
+    // The click changed nothing else: the picture is unchanged, the focus and the texts stayed.
     QCOMPARE(Bitmap(), drawn);
     QCOMPARE(FocusName(), QStringLiteral("Edit4"));
     QCOMPARE(Texts().a, QStringLiteral("-2"));
@@ -605,7 +636,7 @@ class TForm1Test : public QObject {
 
     boxes_->confirmAnswer = false;
     Click(Form().Button3);
-    QCOMPARE(boxes_->shown.size(), size_t{2});
+    QTRY_COMPARE(boxes_->shown.size(), size_t{2});
     QCOMPARE(boxes_->shown[1].kind, Kind::Confirmation);
     QVERIFY(Form().isVisible());
     QVERIFY(!Form().close());

@@ -1,11 +1,13 @@
 // The About window: its layout and text, shown modally from the main window's menu item and
 // reused, keeping what was typed and where it was put.
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 
 #include "platform/fonts.h"
 #include "tests/support/modal_answer.h"
@@ -100,18 +102,49 @@ class TForm2Test : public QObject {
       textAfterClick = main.Edit1->text();
       QTest::mouseClick(about.Button1, Qt::LeftButton);
     });
+    main.Edit2->setFocus();
+    // It opens once the menu's call has returned.
     main.Oprogramu1->trigger();
-    QVERIFY(wasOpen);
+    QVERIFY(!wasOpen);
+    QTRY_VERIFY(wasOpen);
+    QTRY_VERIFY(!about.isVisible());
     QCOMPARE(openAt, QRect(127, 165, 488, 283));
     QCOMPARE(focus, about.Memo1);
     QCOMPARE(textAfterClick, QStringLiteral("-2"));
-    QVERIFY(!about.isVisible());
     QVERIFY(main.isVisible());
+    // The control that had the focus has it again.
+    QTRY_COMPARE(QApplication::focusWidget(), main.Edit2);
 
     // The main window takes clicks again.
     const QPoint onButton2 = main.Button2->mapTo(&main, main.Button2->rect().center());
     QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, onButton2);
     QCOMPARE(main.Edit1->text(), QString());
+  }
+
+  // To assistive tools it is a dialog of the main window, and its text area has a name.
+  void ADialogOfTheMainWindowWithANamedTextArea() {
+    testing::RecordingBoxes boxes;
+    TForm1 main(boxes);
+    TForm2 about;
+    main.SetAboutWindow(&about);
+    QCOMPARE(about.parentWidget(), &main);
+    QVERIFY(about.isWindow());
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(about.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("O programu"));
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(about.Memo1);
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Popis programu"));
+    // Shown, it stands above the main window.
+    WhenOpen(about, [&] {
+      QCOMPARE(about.windowHandle()->transientParent(), main.windowHandle());
+      about.close();
+    });
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    about.ShowModal();
   }
 
   void TypedTextPlaceAndSizeSurviveReopening() {
