@@ -60,13 +60,18 @@ void ReportReadOnlyChange(QWidget& field, bool readOnly) {
   Q_UNUSED(registered);
   const QString path =
       QLatin1String(kAccessiblePath) + QString::number(QAccessible::uniqueId(accessible));
-  QDBusMessage signal = QDBusMessage::createSignal(
-      path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
-  signal << QStringLiteral("read-only") << (readOnly ? 1 : 0) << 0
-         << QVariant::fromValue(QDBusVariant(QVariant(0)))
-         << QVariant::fromValue(AtSpiReference{bus.baseService(),
-                                               QDBusObjectPath(QLatin1String(kApplicationPath))});
-  bus.send(signal);
+  const AtSpiReference application{bus.baseService(),
+                                   QDBusObjectPath(QLatin1String(kApplicationPath))};
+  // A field is read-only or editable, one or the other: both states change together.
+  const auto send = [&](const QString& state, bool value) {
+    QDBusMessage signal = QDBusMessage::createSignal(
+        path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("StateChanged"));
+    signal << state << (value ? 1 : 0) << 0 << QVariant::fromValue(QDBusVariant(QVariant(0)))
+           << QVariant::fromValue(application);
+    bus.send(signal);
+  };
+  send(QStringLiteral("read-only"), readOnly);
+  send(QStringLiteral("editable"), !readOnly);
 }
 
 }  // namespace pramik

@@ -10,7 +10,8 @@ class QWidget;
 
 namespace pramik {
 
-// After field's read-only state has been set: says which state it is in now.
+// After field's read-only state has been set: says which state it is in now (read-only, or
+// editable).
 void ReportReadOnlyChange(QWidget& field, bool readOnly);
 
 }  // namespace pramik

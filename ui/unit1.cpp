@@ -21,6 +21,7 @@
 
 #include "app/drawing_description.h"
 #include "graph/draw.h"
+#include "platform/accessible_field.h"
 #include "platform/accessible_state.h"
 #include "platform/announcer.h"
 #include "platform/application.h"
@@ -82,6 +83,7 @@ QString AskSavePath(QWidget& parent) {
 }  // namespace
 
 TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
+  InstallAccessibleFields();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Pramik"));
   const LayoutScale scale = ScreenLayoutScale();

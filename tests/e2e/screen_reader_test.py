@@ -232,7 +232,8 @@ def main():
         check(states(xmin).contains(pyatspi.STATE_READ_ONLY)
               and not states(xmin).contains(pyatspi.STATE_EDITABLE),
               "a locked limit is read-only and not editable")
-        check(("Xmin", 1) in listener.state_changes("read-only"),
+        check(("Xmin", 1) in listener.state_changes("read-only")
+              and ("Xmin", 0) in listener.state_changes("editable"),
               "the lock is sent as a state change: %r" % listener.state_changes("read-only"))
 
         # Kreslení with a wrong entry: the press returns, then the box comes up; after its OK the
@@ -245,8 +246,12 @@ def main():
             for window in application():
                 print("       window %r %s %r" % (window.name, window.getRoleName(),
                                                   [(c.name, c.getRoleName()) for c in window]))
-        check(("Xmin", 0) in listener.state_changes("read-only"),
+        check(("Xmin", 0) in listener.state_changes("read-only")
+              and ("Xmin", 1) in listener.state_changes("editable"),
               "unlocking the limits is sent as a state change")
+        check(states(xmin).contains(pyatspi.STATE_EDITABLE)
+              and not states(xmin).contains(pyatspi.STATE_READ_ONLY),
+              "an unlocked limit is editable and not read-only")
         if box is not None:
             ok = find(box, "OK", [pyatspi.ROLE_PUSH_BUTTON])
             press(ok, "the box's OK")

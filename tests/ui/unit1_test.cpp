@@ -304,8 +304,19 @@ class TForm1Test : public QObject {
     QCOMPARE(Texts().Ymax, QStringLiteral("10"));
     for (QLineEdit* field : {Form().Edit4, Form().Edit5, Form().Edit6, Form().Edit7}) {
       QVERIFY(field->isReadOnly());
+      // Assistive tools hear it locked: read-only, not editable, taking no text from them.
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+      QVERIFY(accessible->state().readOnly && !accessible->state().editable);
+      QCOMPARE(accessible->editableTextInterface(), nullptr);
+      QCOMPARE(accessible->textInterface()->text(0, 2), field->text().left(2));
     }
     QVERIFY(!Form().Edit1->isReadOnly());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Form().Edit1);
+    QVERIFY(!a->state().readOnly && a->state().editable);
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    a->editableTextInterface()->insertText(0, QStringLiteral("12"));
+    QCOMPARE(Form().Edit1->text(), QStringLiteral("12"));
+    Form().Edit1->clear();
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
     QCOMPARE(Bitmap(), first);
 
@@ -319,7 +330,10 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].text, QStringLiteral("Chybně zadaný údaj b"));
     QCOMPARE(FocusName(), QStringLiteral("Edit2"));
-    for (QLineEdit* field : AllFields()) QVERIFY(!field->isReadOnly());
+    for (QLineEdit* field : AllFields()) {
+      QVERIFY(!field->isReadOnly());
+      QVERIFY(QAccessible::queryAccessibleInterface(field)->state().editable);
+    }
   }
 
   void ASecondLineIsDrawnOnTheSameAxes() {
