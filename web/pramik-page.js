@@ -15,6 +15,7 @@
   const memo1 = byId('Memo1');
   const messageBox = byId('MessageBox');
   const picture = byId('obrazek');
+  const announcer = byId('Oznameni');
   // The six fields by role, in the core's order: a, b, Xmin, Xmax, Ymin, Ymax.
   const fields = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'].map(byId);
   const [Edit1, Edit2, Edit4, Edit5, Edit6, Edit7] = fields;
@@ -191,6 +192,12 @@
     if (description) picture.setAttribute('aria-description', description);
   }
 
+  // Says what a command changed, through the polite live region. The same text said again is
+  // still a change, so it is heard again.
+  function Announce(text) {
+    announcer.textContent = announcer.textContent === text ? `${text}\u00a0` : text;
+  }
+
   // --- Commands -------------------------------------------------------------------------------
 
   function Texts() {
@@ -214,6 +221,8 @@
       await ShowInformation(outcome.message);
     } else if (outcome.kind === 'fault') {
       await ShowFault(outcome.message);
+    } else {
+      Announce(pagePicture.announcement());
     }
   }
 
@@ -223,6 +232,7 @@
     Edit2.value = '';
     for (const field of [Edit4, Edit5, Edit6, Edit7]) field.readOnly = true;
     Edit1.focus();
+    if (core) Announce(core.announceNewInput());
   }
 
   // "Konec": the same close request as the caption's close button.
@@ -237,6 +247,7 @@
     ShowPicture();
     for (const field of fields) field.value = '';
     Edit1.focus();
+    Announce(core.announceErased());
   }
 
   // Every close request asks first; "Yes" ends the program.
