@@ -39,10 +39,10 @@ std::string AnnounceDrawn(std::span<const TPlotRequest> drawn);
 std::string AnnounceNewInput();
 std::string AnnounceErased();
 
-// The accessible names of what carries no caption of its own: the picture, the About window's
-// text area, and the object that makes the announcements.
+// The accessible names of what carries no caption of its own: the picture and the About
+// window's text area. The announcements go unnamed: a screen reader says their role ("oznámení")
+// before the text, and a name would only repeat it.
 inline constexpr std::string_view kPictureName = "Graf";
 inline constexpr std::string_view kAboutTextName = "Popis programu";
-inline constexpr std::string_view kAnnouncerName = "Oznámení";
 
 }  // namespace pramik

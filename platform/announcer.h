@@ -2,8 +2,9 @@
 // work, the reader hears what changed while the user stays where they were.
 //
 // On Linux, Qt reports the change of an object that has no focus only as a property change,
-// which screen readers speak for the focused object alone. What Orca does speak from any object
-// of the active window is a notification that comes up: the role name and the text of its
+// which screen readers speak for the focused object alone. What Orca (43, on AT-SPI 2.46) does
+// speak from any object of the active window is a notification that comes up
+// (object:state-changed:showing): its role name, its name if it has one, and the text of its
 // labels. So the announcer is a notification with one label, kept out of sight (it paints
 // nothing and covers no pixel a user could see or click), and every announcement puts the text
 // into the label and brings the notification up again.

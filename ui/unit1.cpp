@@ -189,7 +189,6 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   DescribePicture();
   Oznameni = new Announcer(client);
   Oznameni->setObjectName(QStringLiteral("Oznameni"));
-  Oznameni->setAccessibleName(QString::fromUtf8(kAnnouncerName));
 
   QWidget::setTabOrder(Edit1, Edit2);
   QWidget::setTabOrder(Edit2, Button1);
