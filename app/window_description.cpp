@@ -80,6 +80,8 @@ constexpr ControlDescription TextBox() {
   control.kind = ControlKind::textBox;
   control.name = "Memo1";
   control.place = {12, 8, 455, 201};
+  // It has no caption of its own to be known by.
+  control.accessibleName = "Popis programu";
   control.font = kWindowFont;
   control.background = kWindowColour;
   control.tabOrder = 0;

@@ -76,6 +76,11 @@ void RunHandler(const std::function<void()>& handler) noexcept {
   }
 }
 
+void AfterThisCall(QObject* context, std::function<void()> handler) {
+  QMetaObject::invokeMethod(
+      context, [handler = std::move(handler)] { RunHandler(handler); }, Qt::QueuedConnection);
+}
+
 void Application::ShowFault(const QString& message) noexcept {
   if (faultBoxes_ == nullptr) return;
   // The box runs its own event loop, whose events come back through notify and are guarded

@@ -51,6 +51,12 @@ class Application final : public QApplication {
 // exception support, and an exception leaving a slot is undefined behaviour there.
 void RunHandler(const std::function<void()>& handler) noexcept;
 
+// Runs a handler under RunHandler once the current call has returned to the event loop. A
+// command that opens a modal window or box does so through here, so that a caller from outside
+// (an assistive tool pressing the button through its action, which waits for the reply) gets
+// its answer at once instead of waiting until the window is closed.
+void AfterThisCall(QObject* context, std::function<void()> handler);
+
 // Connects a signal to a handler method that runs under RunHandler.
 template <typename Sender, typename Signal, typename Receiver>
 QMetaObject::Connection ConnectHandler(const Sender* sender, Signal signal, Receiver* receiver,

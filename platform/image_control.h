@@ -8,6 +8,10 @@
 // destroyed. While the control is visible and the bitmap exists, the bitmap is shown unscaled at
 // the control's top-left; before that the window's background shows through. The control takes
 // no mouse input.
+//
+// To assistive tools it is an image, enabled and readable, named and described by what the
+// window sets; hidden by the drawing, it only stops painting, so a screen reader still finds it
+// (and hears its description of an empty picture).
 #pragma once
 
 #include <optional>
@@ -49,7 +53,7 @@ class ImageControl final : public QWidget {
    public:
     explicit DrawnPicture(ImageControl& control) : control_(control) {}
     bool IsVisible() const override;
-    void SetVisible(bool visible) override { control_.setVisible(visible); }
+    void SetVisible(bool visible) override;
     int Width() const override { return control_.ToDevicePixels(control_.size()).width(); }
     int Height() const override { return control_.ToDevicePixels(control_.size()).height(); }
     Canvas& GetCanvas() override { return control_.EnsureCanvas(); }
@@ -64,6 +68,7 @@ class ImageControl final : public QWidget {
   // ratio, so they always agree.
   qreal PixelRatio() const { return canvas_ ? canvasPixelRatio_ : devicePixelRatioF(); }
 
+  bool shown_ = true;  // the drawing's visibility: the widget itself stays on the screen
   qreal canvasPixelRatio_ = 1;
   std::optional<BitmapCanvas> canvas_;
   DrawnPicture picture_{*this};

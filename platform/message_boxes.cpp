@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,6 +93,19 @@ bool QtMessageBoxes::Confirm(const QString& text) {
 
 void QtMessageBoxes::ShowFault(const QString& message) {
   Show(FaultBox(), applicationTitle_, FaultText(message));
+}
+
+// Posted to the application, so a box still comes up when the window that asked for it has gone.
+void BoxesAfterTheCall::ShowInformation(const QString& text) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [this, text] { boxes_.ShowInformation(text); },
+      Qt::QueuedConnection);
+}
+
+void BoxesAfterTheCall::ShowFault(const QString& message) {
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [this, message] { boxes_.ShowFault(message); },
+      Qt::QueuedConnection);
 }
 
 }  // namespace pramik

@@ -38,4 +38,22 @@ class QtMessageBoxes final : public MessageBoxes {
   QString applicationTitle_;
 };
 
+// Another set of boxes whose information and fault boxes open only once the current call has
+// returned to the event loop: a command run by an assistive tool's action (or any other caller
+// from outside, which waits for the call to return) is answered at once, and the box comes up
+// right after. The confirmation must answer its caller, so it is asked where it is called; the
+// commands that ask it from outside calls defer themselves (AfterThisCall).
+class BoxesAfterTheCall final : public MessageBoxes {
+ public:
+  // The boxes must outlive this object.
+  explicit BoxesAfterTheCall(MessageBoxes& boxes) : boxes_(boxes) {}
+
+  void ShowInformation(const QString& text) override;
+  bool Confirm(const QString& text) override { return boxes_.Confirm(text); }
+  void ShowFault(const QString& message) override;
+
+ private:
+  MessageBoxes& boxes_;
+};
+
 }  // namespace pramik

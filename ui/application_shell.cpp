@@ -13,7 +13,8 @@ int RunApplication(int argc, char** argv) {
   Application application(argc, argv);
   // Lets the desktop match the window to its installed entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("cz.pramik.Pramik"));
-  QtMessageBoxes boxes(application.Title());
+  QtMessageBoxes shownBoxes(application.Title());
+  BoxesAfterTheCall boxes(shownBoxes);
   application.SetFaultBoxes(&boxes);
 
   TForm1 Form1(boxes);

@@ -20,6 +20,9 @@
 #include "app/drawing_description.h"
 #include "app/window_description.h"
 #include "graph/draw.h"
+#include "platform/accessible_field.h"
+#include "platform/accessible_state.h"
+#include "platform/announcer.h"
 #include "platform/application.h"
 #include "platform/image_control.h"
 #include "platform/message_boxes.h"
@@ -30,6 +33,13 @@
 namespace pramik {
 
 namespace {
+
+// A field's read-only state, reported to assistive tools when it changes.
+void SetReadOnly(QLineEdit& field, bool readOnly) {
+  if (field.isReadOnly() == readOnly) return;
+  field.setReadOnly(readOnly);
+  ReportReadOnlyChange(field, readOnly);
+}
 
 // The save dialog: a PNG or an SVG file, the suffix of the chosen kind added to a bare name.
 QString AskSavePath(QWidget& parent) {
@@ -56,6 +66,7 @@ QString AskSavePath(QWidget& parent) {
 }  // namespace
 
 TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxes_(boxes) {
+  InstallAccessibleFields();
   const WindowDescription& window = MainWindow();
   setObjectName(ToQString(window.name));
   setWindowTitle(ToQString(window.caption));
@@ -85,6 +96,8 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   obrazek = Find<ImageControl>(*client, "obrazek");
   recording_ = std::make_unique<SvgRecording>(*obrazek);
   DescribePicture();
+  Oznameni = new Announcer(client);
+  Oznameni->setObjectName(QStringLiteral("Oznameni"));
 
   PopupMenu1 = new QMenu(this);
   AddMenuItems(PictureMenu(), *PopupMenu1);
@@ -103,6 +116,11 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::SetAboutWindow(TForm2* form) {
+  Form2 = form;
+  if (Form2 != nullptr) Form2->SetOwner(this);
+}
 
 QLineEdit* TForm1::Field(FieldRole role) const {
   switch (role) {
@@ -130,7 +148,7 @@ PlotTexts TForm1::Texts() const {
 
 void TForm1::Button1Click() {
   // The drawing reads the picture's current size itself, at its start.
-  for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->setReadOnly(false);
+  for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) SetReadOnly(*field, false);
   // Validation and drawing may throw an arithmetic fault; it abandons the command here and is
   // shown by the application, with whatever was changed so far left as it is.
   const ValidationResult result = Validate(Texts());
@@ -145,6 +163,7 @@ void TForm1::Button1Click() {
   // Only a completed drawing is described; a fault leaves the description as it was.
   drawn_.push_back(request);
   DescribePicture();
+  Oznameni->Announce(QString::fromStdString(AnnounceDrawn(drawn_)));
 }
 
 void TForm1::DescribePicture() {
@@ -154,12 +173,13 @@ void TForm1::DescribePicture() {
 void TForm1::Button2Click() {
   Edit1->clear();
   Edit2->clear();
-  for (QLineEdit* field : {Edit4, Edit5, Edit6, Edit7}) field->setReadOnly(true);
+  for (QLineEdit* field : {Edit4, Edit5, Edit6, Edit7}) SetReadOnly(*field, true);
   Edit1->setFocus();
+  Oznameni->Announce(QString::fromStdString(AnnounceNewInput()));
 }
 
 void TForm1::Button3Click() {
-  close();
+  AfterThisCall(this, [this] { close(); });
 }
 
 void TForm1::Button4Click() {
@@ -178,10 +198,12 @@ void TForm1::Button4Click() {
   DescribePicture();
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();
+  Oznameni->Announce(QString::fromStdString(AnnounceErased()));
 }
 
 void TForm1::Oprogramu1Click() {
-  if (Form2 != nullptr) Form2->ShowModal();
+  if (Form2 == nullptr) return;
+  AfterThisCall(Form2, [form = Form2] { form->ShowModal(); });
 }
 
 void TForm1::Kopirovatobrazek1Click() {

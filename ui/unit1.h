@@ -22,6 +22,7 @@ class QSessionManager;
 
 namespace pramik {
 
+class Announcer;
 class ImageControl;
 class MessageBoxes;
 class SvgRecording;
@@ -36,18 +37,19 @@ class TForm1 final : public QMainWindow {
   ~TForm1() override;
 
   // The About window that "O programu" opens; it is made after this window.
-  void SetAboutWindow(TForm2* form) { Form2 = form; }
+  void SetAboutWindow(TForm2* form);
 
   // "Kreslení": validates the six texts and draws, or reports the first wrong one.
   void Button1Click();
   // "Nové zadání": keeps the picture and the limits (read-only) for another a and b.
   void Button2Click();
-  // "Konec": asks the window to close, like the title bar's close button.
+  // "Konec": asks the window to close, like the title bar's close button, once the call that
+  // pressed it has returned.
   void Button3Click();
   // "Mazání": paints the bitmap white over the window's outer size, hides the picture, clears
   // every field.
   void Button4Click();
-  // "O programu": shows the About window modally.
+  // "O programu": shows the About window modally, once the call that chose it has returned.
   void Oprogramu1Click();
   // "Kopírovat obrázek" of the picture's menu: the bitmap to the clipboard as an image.
   void Kopirovatobrazek1Click();
@@ -96,6 +98,8 @@ class TForm1 final : public QMainWindow {
   QPushButton* Button4 = nullptr;
   QPushButton* Button3 = nullptr;
   ImageControl* obrazek = nullptr;
+  // Says what each command changed, to screen readers, without moving the focus.
+  Announcer* Oznameni = nullptr;
   // The picture's own menu, offered by a right click on a drawn picture.
   QMenu* PopupMenu1 = nullptr;
   QAction* Kopirovatobrazek1 = nullptr;

@@ -1,8 +1,12 @@
 #include "ui/unit2.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QEventLoop>
 #include <QHideEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -12,7 +16,29 @@
 
 namespace pramik {
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+// An ordinary window with title bar, system menu, minimise and maximise buttons, which the
+// window system and assistive tools know as a dialog of the window it is shown for.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::WindowTitleHint |
+                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                                         Qt::WindowCloseButtonHint;
+
+QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
+  if (className == QLatin1String(TForm2::staticMetaObject.className()) && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, kWindowFlags) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(&AccessibleFor);
+    return true;
+  }();
+  Q_UNUSED(factoryInstalled);
   const WindowDescription& window = AboutWindow();
   setObjectName(ToQString(window.name));
   setWindowTitle(ToQString(window.caption));
@@ -31,7 +57,14 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   frameFitter_.Place(*this, scale, ToQRect(window.outer));
 }
 
+void TForm2::SetOwner(QWidget* owner) {
+  // A window with a parent widget is transient for the parent's window: the window manager keeps
+  // it above its owner and gives the focus back to the owner when it closes.
+  setParent(owner, kWindowFlags);
+}
+
 void TForm2::ShowModal() {
+  const QPointer<QWidget> focus = QApplication::focusWidget();
   setWindowModality(Qt::ApplicationModal);
   show();
   raise();
@@ -40,6 +73,18 @@ void TForm2::ShowModal() {
   modalLoop_ = &loop;
   loop.exec(QEventLoop::DialogExec);
   modalLoop_ = nullptr;
+  if (focus != nullptr && focus->window() != this) GiveFocusBack(*focus);
+}
+
+void TForm2::GiveFocusBack(QWidget& control) {
+  control.activateWindow();
+  control.setFocus(Qt::ActiveWindowFocusReason);
+  // Qt reports the focus only when it changes; a control whose window was never left keeps it
+  // without a word, and a screen reader would not know where the user is.
+  if (control.hasFocus()) {
+    QAccessibleEvent event(&control, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void TForm2::Button1Click() {

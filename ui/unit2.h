@@ -1,6 +1,7 @@
 // The About window, Form2: a few lines on what the program does and what each button of the
 // main window is for. Made once at start-up, then only shown modally and hidden again, so text
-// typed into it and its last place and size stay until the program ends.
+// typed into it and its last place and size stay until the program ends. It is a dialog of the
+// main window (SetOwner), and its text area is named for screen readers.
 #pragma once
 
 #include <QWidget>
@@ -19,7 +20,10 @@ class TForm2 final : public QWidget {
  public:
   explicit TForm2(QWidget* parent = nullptr);
 
-  // Shows the window modally and returns once it has been closed, whichever way.
+  // The window it is shown for: kept above it, and known to assistive tools as its dialog.
+  void SetOwner(QWidget* owner);
+  // Shows the window modally and returns once it has been closed, whichever way; the control
+  // that had the focus before gets it back.
   void ShowModal();
   // "Konec".
   void Button1Click();
@@ -32,6 +36,8 @@ class TForm2 final : public QWidget {
   // Made from the window's description and named as there.
   QPlainTextEdit* Memo1 = nullptr;
   QPushButton* Button1 = nullptr;
+  static void GiveFocusBack(QWidget& control);
+
   QEventLoop* modalLoop_ = nullptr;
   FrameFitter frameFitter_;
 };

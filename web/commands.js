@@ -16,7 +16,15 @@ export class MainWindowCommands {
     this.end = end;
     // The six fields by role, in the core's order: a, b, Xmin, Xmax, Ymin, Ymax.
     this.fields = fieldsByRole.map(byId);
+    this.announcer = byId('Oznameni');
     this.imageData = null;
+  }
+
+  // Says what a command changed, through the polite live region. The same text said again is
+  // still a change, so it is heard again.
+  announce(text) {
+    const { announcer } = this;
+    announcer.textContent = announcer.textContent === text ? `${text}\u00a0` : text;
   }
 
   // Puts the bitmap on the page's canvas, pixel for pixel, and shows or hides the picture.
@@ -56,6 +64,8 @@ export class MainWindowCommands {
       await this.boxes.showInformation(outcome.message);
     } else if (outcome.kind === 'fault') {
       await this.boxes.showFault(outcome.message);
+    } else {
+      this.announce(this.session.drawnAnnouncement());
     }
   }
 
@@ -66,6 +76,7 @@ export class MainWindowCommands {
     b.value = '';
     for (const field of limits) field.readOnly = true;
     a.focus();
+    this.announce(this.session.newInputAnnouncement());
   }
 
   // "Mazání".
@@ -74,6 +85,7 @@ export class MainWindowCommands {
     this.showPicture();
     for (const field of this.fields) field.value = '';
     this.fields[0].focus();
+    this.announce(this.session.erasedAnnouncement());
   }
 
   // Every close request asks first; yes ends the program.

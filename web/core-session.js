@@ -39,6 +39,20 @@ export class CoreSession {
     this.session.erase();
   }
 
+  // What is announced after each command, without moving the focus: the line just drawn, the new
+  // input, the erase.
+  drawnAnnouncement() {
+    return this.session.announcement();
+  }
+
+  newInputAnnouncement() {
+    return this.core.announceNewInput();
+  }
+
+  erasedAnnouncement() {
+    return this.core.announceErased();
+  }
+
   visible() {
     return this.session.visible();
   }

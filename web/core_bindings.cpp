@@ -8,6 +8,7 @@
 #include <emscripten/val.h>
 
 #include "app/application_title.h"
+#include "app/drawing_description.h"
 #include "web/page_picture.h"
 
 namespace pramik {
@@ -65,6 +66,7 @@ class PageSession {
   }
 
   std::string Description() const { return picture_.Description(); }
+  std::string Announcement() const { return picture_.Announcement(); }
 
  private:
   PagePicture picture_;
@@ -73,6 +75,15 @@ class PageSession {
 
 std::string TitleFor(const std::string& fileName) {
   return ApplicationTitle(fileName);
+}
+
+// What the page announces after "Nové zadání" and "Mazání"; after "Kreslení", the picture's
+// announcement.
+std::string NewInputAnnouncement() {
+  return AnnounceNewInput();
+}
+std::string ErasedAnnouncement() {
+  return AnnounceErased();
 }
 
 }  // namespace
@@ -89,8 +100,11 @@ EMSCRIPTEN_BINDINGS(pramik_core) {
       .function("bitmapWidth", &PageSession::BitmapWidth)
       .function("bitmapHeight", &PageSession::BitmapHeight)
       .function("rgba", &PageSession::Rgba)
-      .function("description", &PageSession::Description);
+      .function("description", &PageSession::Description)
+      .function("announcement", &PageSession::Announcement);
   emscripten::function("applicationTitle", &TitleFor);
+  emscripten::function("announceNewInput", &NewInputAnnouncement);
+  emscripten::function("announceErased", &ErasedAnnouncement);
 }
 
 }  // namespace pramik

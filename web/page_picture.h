@@ -45,6 +45,8 @@ class PagePicture final : public Picture {
   // What the picture shows, in words, for screen readers: the requests drawn to the end since
   // the last erase.
   std::string Description() const { return DescribeDrawing(drawn_); }
+  // What is announced once a drawing has been carried to its end: the line just drawn.
+  std::string Announcement() const { return AnnounceDrawn(drawn_); }
   void Drawn(const TPlotRequest& request) { drawn_.push_back(request); }
   void Erased() { drawn_.clear(); }
 

@@ -1,5 +1,6 @@
 // The picture control: nothing of its own before the bitmap exists or while hidden; otherwise
 // the bitmap, unscaled, at its top-left; deaf to the mouse.
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 
@@ -102,11 +103,44 @@ class ImageControlTest : public QObject {
     QCOMPARE(window.picture->AsPicture().Height(), 80);
   }
 
+  // An image to assistive tools: enabled, readable, with its description; hidden by the drawing
+  // it stays there, only painting nothing.
+  void AssistiveToolsFindAnEnabledImage() {
+    Window window;
+    window.picture->setAccessibleName(QStringLiteral("Graf"));
+    window.picture->setAccessibleDescription(QStringLiteral("Prázdný obrázek"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.picture);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::Graphic);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Graf"));
+    QVERIFY(!accessible->state().disabled);
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(!accessible->state().focusable);
+    auto* image = static_cast<QAccessibleImageInterface*>(
+        accessible->interface_cast(QAccessible::ImageInterface));
+    QVERIFY(image != nullptr);
+    QCOMPARE(image->imageDescription(), QStringLiteral("Prázdný obrázek"));
+    QCOMPARE(image->imageSize(), QSize(120, 80));
+    QCOMPARE(image->imagePosition(), window.picture->mapToGlobal(QPoint(0, 0)));
+
+    Canvas& canvas = window.picture->AsPicture().GetCanvas();
+    canvas.SetBrushColor(kRed);
+    canvas.FillRect(PixelRect{0, 0, 120, 80});
+    window.picture->AsPicture().SetVisible(false);
+    QVERIFY(window.picture->isVisible());
+    QVERIFY(!accessible->state().invisible);
+    QAccessibleInterface* parent = QAccessible::queryAccessibleInterface(&window);
+    QVERIFY(parent->indexOfChild(accessible) >= 0);
+    QCOMPARE(Shot(window).pixelColor(50, 50), kBackground);
+  }
+
   void TheMouseGoesThrough() {
     Window window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!window.picture->isEnabled());
+    QVERIFY(window.picture->isEnabled());
     QCOMPARE(window.childAt(50, 50), nullptr);
     QCOMPARE(window.picture->focusPolicy(), Qt::NoFocus);
   }

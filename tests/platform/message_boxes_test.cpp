@@ -4,6 +4,7 @@
 #include "app/window_description.h"
 #include "platform/message_boxes.h"
 #include "tests/support/modal_answer.h"
+#include "tests/support/recording_boxes.h"
 
 namespace pramik {
 namespace {
@@ -45,6 +46,22 @@ class MessageBoxesTest : public QObject {
     QFETCH(QString, message);
     QFETCH(QString, shown);
     QCOMPARE(FaultText(message), shown);
+  }
+
+  // The information and fault boxes come up once the call that asked for them has returned (a
+  // caller from outside gets its answer first); the confirmation answers where it is asked.
+  void BoxesAfterTheCallOpenFromTheEventLoop() {
+    testing::RecordingBoxes shown;
+    shown.confirmAnswer = true;
+    BoxesAfterTheCall boxes(shown);
+    boxes.ShowInformation(QStringLiteral("Chybně zadaný údaj b"));
+    boxes.ShowFault(QStringLiteral("Floating point overflow"));
+    QVERIFY(shown.shown.empty());
+    QTRY_COMPARE(shown.Texts(), (QStringList{QStringLiteral("Chybně zadaný údaj b"),
+                                             QStringLiteral("Floating point overflow")}));
+    QCOMPARE(shown.shown[1].kind, testing::RecordingBoxes::Kind::Fault);
+    QVERIFY(boxes.Confirm(QStringLiteral("Opravdu chcete skončit?")));
+    QCOMPARE(shown.shown.size(), size_t{3});
   }
 
   void InformationBoxHasNoIconAndOneOkForEnterAndEsc() {

@@ -63,15 +63,16 @@ class FaultBoxTest : public QObject {
           ButtonCaptioned(box, QStringLiteral("&No"))->click();
         }
       });
+      // The question comes once the click has returned.
       QTest::mouseClick(Button3, Qt::LeftButton);
-      QVERIFY(asked.seen);
+      QTRY_VERIFY(asked.seen);
       QCOMPARE(asked.text, ToQString(kCloseQuestion));
       QVERIFY(form.isVisible());
     }
     SeenBox agreed;
     AnswerNextBox(agreed, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QTest::mouseClick(Button3, Qt::LeftButton);
-    QVERIFY(!form.isVisible());
+    QTRY_VERIFY(!form.isVisible());
     application.SetFaultBoxes(nullptr);
   }
 };

@@ -16,6 +16,7 @@
 #include "app/drawing_description.h"
 #include "app/window_description.h"
 #include "graph/validation.h"
+#include "platform/announcer.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
 #include "tests/support/recording_boxes.h"
@@ -234,7 +235,9 @@ class TForm1Test : public QObject {
   void PictureStartsVisibleAndEmpty() {
     QVERIFY(Picture()->AsPicture().IsVisible());
     QVERIFY(!Picture()->HasBitmap());
-    QVERIFY(!Picture()->isEnabled());
+    // Enabled for assistive tools, but the mouse goes through it.
+    QVERIFY(Picture()->isEnabled());
+    QVERIFY(Picture()->testAttribute(Qt::WA_TransparentForMouseEvents));
     const QImage shot = Form().grab().toImage();
     const QPoint inside = Picture()->mapTo(&Form(), QPoint(300, 200));
     QCOMPARE(shot.pixelColor(inside), QColor(240, 240, 240));
@@ -310,8 +313,19 @@ class TForm1Test : public QObject {
     QCOMPARE(Texts().Ymax, QStringLiteral("10"));
     for (QLineEdit* field : {Field("Edit4"), Field("Edit5"), Field("Edit6"), Field("Edit7")}) {
       QVERIFY(field->isReadOnly());
+      // Assistive tools hear it locked: read-only, not editable, taking no text from them.
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+      QVERIFY(accessible->state().readOnly && !accessible->state().editable);
+      QCOMPARE(accessible->editableTextInterface(), nullptr);
+      QCOMPARE(accessible->textInterface()->text(0, 2), field->text().left(2));
     }
     QVERIFY(!Field("Edit1")->isReadOnly());
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Field("Edit1"));
+    QVERIFY(!a->state().readOnly && a->state().editable);
+    QCOMPARE(a->role(), QAccessible::EditableText);
+    a->editableTextInterface()->insertText(0, QStringLiteral("12"));
+    QCOMPARE(Field("Edit1")->text(), QStringLiteral("12"));
+    Field("Edit1")->clear();
     QCOMPARE(FocusName(), QStringLiteral("Edit1"));
     QCOMPARE(Bitmap(), first);
 
@@ -325,7 +339,10 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].text, QStringLiteral("Chybně zadaný údaj b"));
     QCOMPARE(FocusName(), QStringLiteral("Edit2"));
-    for (QLineEdit* field : AllFields()) QVERIFY(!field->isReadOnly());
+    for (QLineEdit* field : AllFields()) {
+      QVERIFY(!field->isReadOnly());
+      QVERIFY(QAccessible::queryAccessibleInterface(field)->state().editable);
+    }
   }
 
   void ASecondLineIsDrawnOnTheSameAxes() {
@@ -388,7 +405,9 @@ class TForm1Test : public QObject {
     const QImage drawn = Bitmap();
     boxes_->confirmAnswer = false;
     Click(Button("Button3"));
-    QCOMPARE(boxes_->shown.size(), size_t{1});
+    // Asked once the click has returned.
+    QCOMPARE(boxes_->shown.size(), size_t{0});
+    QTRY_COMPARE(boxes_->shown.size(), size_t{1});
     QCOMPARE(boxes_->shown[0].kind, Kind::Confirmation);
     QCOMPARE(boxes_->shown[0].text, ToQString(kCloseQuestion));
     QVERIFY(Form().isVisible());
@@ -403,8 +422,8 @@ class TForm1Test : public QObject {
   void CloseOnYesClosesTheWindow() {
     boxes_->confirmAnswer = true;
     Click(Button("Button3"));
+    QTRY_VERIFY(!Form().isVisible());
     QCOMPARE(boxes_->shown.size(), size_t{1});
-    QVERIFY(!Form().isVisible());
   }
 
   void EveryFieldIsAnnouncedWithItsCaption_data() {
@@ -451,7 +470,7 @@ class TForm1Test : public QObject {
         std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
-    QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1.50")));
+    QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1,50")));
 
     Click(Button("Button2"));
     Field("Edit1")->setText(QStringLiteral("1"));
@@ -469,6 +488,34 @@ class TForm1Test : public QObject {
 
     Click(Button("Button4"));
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
+    // Erased, it is still there for a screen reader, an enabled image.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+    QCOMPARE(accessible->role(), QAccessible::Graphic);
+    QVERIFY(!accessible->state().invisible);
+    QVERIFY(!accessible->state().disabled);
+  }
+
+  // Each command says what it changed, and the focus stays where the command put it.
+  void EveryCommandAnnouncesItsChange() {
+    QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString());
+    Click(Button("Button1"));
+    std::vector<TPlotRequest> drawn{
+        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString::fromStdString(AnnounceDrawn(drawn)));
+    QCOMPARE(FocusName(), QStringLiteral("Button1"));
+
+    Click(Button("Button2"));
+    QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString::fromStdString(AnnounceNewInput()));
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+
+    // A wrong entry is said by its box, not by the announcer.
+    Click(Button("Button1"));
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+    QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString::fromStdString(AnnounceNewInput()));
+
+    Click(Button("Button4"));
+    QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString::fromStdString(AnnounceErased()));
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
   }
 
   void PictureMenuOnlyOnAShownDrawnPicture() {
@@ -494,9 +541,7 @@ class TForm1Test : public QObject {
     // Beside the picture: nothing.
     RightClick(Form().centralWidget()->mapTo(&Form(), QPoint(130, 300)));
     QVERIFY(!MenuShown());
-    // The click changed nothing else: the picture is still disabled and unchanged, the focus
-    // and the texts stayed.
-    QVERIFY(!Picture()->isEnabled());
+    // The click changed nothing else: the picture is unchanged, the focus and the texts stayed.
     QCOMPARE(Bitmap(), drawn);
     QCOMPARE(FocusName(), QStringLiteral("Edit4"));
     QCOMPARE(Texts().a, QStringLiteral("-2"));
@@ -607,7 +652,7 @@ class TForm1Test : public QObject {
 
     boxes_->confirmAnswer = false;
     Click(Button("Button3"));
-    QCOMPARE(boxes_->shown.size(), size_t{2});
+    QTRY_COMPARE(boxes_->shown.size(), size_t{2});
     QCOMPARE(boxes_->shown[1].kind, Kind::Confirmation);
     QVERIFY(Form().isVisible());
     QVERIFY(!Form().close());

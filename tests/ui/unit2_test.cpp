@@ -1,11 +1,13 @@
 // The About window: its layout and text, shown modally from the main window's menu item and
 // reused, keeping what was typed and where it was put.
+#include <QAccessible>
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QWindow>
 
 #include "app/window_description.h"
 #include "platform/fonts.h"
@@ -96,19 +98,51 @@ class TForm2Test : public QObject {
       textAfterClick = MainField(main, "Edit1")->text();
       QTest::mouseClick(Button(about), Qt::LeftButton);
     });
+    MainField(main, "Edit2")->setFocus();
+    // It opens once the menu's call has returned.
     main.findChild<QAction*>(QStringLiteral("Oprogramu1"))->trigger();
-    QVERIFY(wasOpen);
+    QVERIFY(!wasOpen);
+    QTRY_VERIFY(wasOpen);
+    QTRY_VERIFY(!about.isVisible());
     QCOMPARE(openAt, QRect(127, 165, 488, 283));
     QCOMPARE(focus, Memo(about));
     QCOMPARE(textAfterClick, QStringLiteral("-2"));
-    QVERIFY(!about.isVisible());
     QVERIFY(main.isVisible());
+    // The control that had the focus has it again.
+    QTRY_COMPARE(QApplication::focusWidget(), MainField(main, "Edit2"));
 
     // The main window takes clicks again.
     const QPoint onButton2 =
         MainButton(main, "Button2")->mapTo(&main, MainButton(main, "Button2")->rect().center());
     QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, onButton2);
     QCOMPARE(MainField(main, "Edit1")->text(), QString());
+  }
+
+  // To assistive tools it is a dialog of the main window, and its text area has a name.
+  void ADialogOfTheMainWindowWithANamedTextArea() {
+    testing::RecordingBoxes boxes;
+    TForm1 main(boxes);
+    TForm2 about;
+    main.SetAboutWindow(&about);
+    QCOMPARE(about.parentWidget(), &main);
+    QVERIFY(about.isWindow());
+    QVERIFY(!about.isVisible());
+    QCOMPARE(about.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(about.windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&about);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("O programu"));
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(Memo(about));
+    QCOMPARE(text->text(QAccessible::Name),
+             ToQString(FindControl(AboutWindow(), "Memo1")->accessibleName));
+    // Shown, it stands above the main window.
+    WhenOpen(about, [&] {
+      QCOMPARE(about.windowHandle()->transientParent(), main.windowHandle());
+      about.close();
+    });
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    about.ShowModal();
   }
 
   void TypedTextPlaceAndSizeSurviveReopening() {

@@ -127,7 +127,10 @@ TEST(PagePictureTest, DescribesTheLinesDrawnToTheEndSinceTheLastErase) {
   ASSERT_EQ(DrawCommand(kInitialTexts, picture).kind, DrawOutcome::Kind::drawn);
   const std::string one = picture.Description();
   EXPECT_NE(one, empty);
-  EXPECT_NE(one.find("1.50"), std::string::npos) << one;
+  EXPECT_NE(one.find("1,50"), std::string::npos) << one;
+  EXPECT_EQ(picture.Announcement(),
+            "Nakresleno. Klesající přímka y = -2x + 3 protíná osu x v bodě 1,50 a osu y v bodě "
+            "3,00.");
   ASSERT_EQ(DrawCommand(WithA("1E20"), picture).kind, DrawOutcome::Kind::fault);
   EXPECT_EQ(picture.Description(), one) << "a faulted drawing is not described";
   EraseCommand(picture, kLaidOutWindowWidth, kLaidOutWindowHeight);

@@ -159,7 +159,7 @@ describe('the page in Chromium', () => {
       await assertPictureIs(page, []);
       assert.equal(await focusedId(page), 'Button1');
       const described = await page.getAttribute('#obrazek', 'aria-description');
-      assert.ok(described.includes('1.50') && described.includes('3.00'), described);
+      assert.ok(described.includes('1,50') && described.includes('3,00'), described);
       assert.deepEqual(await fieldTexts(page), kInitialTexts);
     }));
 
@@ -191,8 +191,9 @@ describe('the page in Chromium', () => {
       await page.click('#Button4');
       assert.deepEqual(await fieldTexts(page), ['', '', '', '', '', '']);
       assert.equal(await focusedId(page), 'Edit1');
-      const hidden = () =>
-        page.evaluate(() => getComputedStyle(document.getElementById('obrazek')).visibility);
+      // Hidden from the eye only: screen readers still find it.
+      const hidden = () => page.evaluate(() =>
+        (getComputedStyle(document.getElementById('obrazek')).opacity === '0' ? 'hidden' : 'visible'));
       assert.equal(await hidden(), 'hidden');
 
       await setFields(page, kInitialTexts);

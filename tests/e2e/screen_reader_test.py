@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""The real program as a screen reader meets it, through AT-SPI.
+
+Run inside a private session bus (dbus-run-session): starts Xvfb and openbox, starts pramik with
+Qt's AT-SPI bridge always on, and listens to AT-SPI's events as a screen reader does (Orca speaks
+a notification that comes up, focus changes, and the states it asks for). Presses buttons and the
+menu item through AT-SPI's action, as a screen reader's user would, and checks that each press
+returns at once, even where a window or box opens.
+
+Usage: screen_reader_test.py PRAMIK_EXECUTABLE
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+PRESS_LIMIT = 1.0  # seconds an action may take to return
+WAIT = 20.0  # seconds to wait for something to appear
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok     " if condition else "FAILED ") + what, flush=True)
+    if not condition:
+        failures.append(what)
+    return condition
+
+
+def pump(seconds):
+    """Lets AT-SPI's events arrive for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(find, seconds=WAIT):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump(0.05)
+        try:
+            found = find()
+        except GLib.Error:
+            found = None
+        if found:
+            return found
+    return None
+
+
+class Listener:
+    """Keeps the events a screen reader listens to: what came up, focus, states, descriptions."""
+
+    kinds = [
+        "object:state-changed:showing",
+        "object:state-changed:focused",
+        "object:state-changed:read-only",
+        "object:state-changed:editable",
+        "object:property-change:accessible-description",
+        "focus:",
+    ]
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self.heard, *self.kinds)
+
+    def heard(self, event):
+        try:
+            role = event.source.getRole()
+            name = event.source.name
+            spoken = ""
+            if event.type == "object:state-changed:showing" and event.detail1 \
+                    and role == pyatspi.ROLE_NOTIFICATION:
+                # What Orca speaks for it: the labels inside the notification.
+                spoken = " ".join(child.name for child in event.source
+                                  if child.getRole() == pyatspi.ROLE_LABEL)
+            self.events.append((event.type, event.detail1, role, name, spoken))
+        except GLib.Error:
+            pass
+
+    def clear(self):
+        pump(0.3)
+        self.events = []
+
+    def notifications(self):
+        return [spoken for (kind, detail, role, _, spoken) in self.events
+                if kind == "object:state-changed:showing" and detail == 1
+                and role == pyatspi.ROLE_NOTIFICATION]
+
+    def focused(self):
+        return [name for (kind, detail, _, name, _) in self.events
+                if kind == "object:state-changed:focused" and detail == 1]
+
+    def state_changes(self, state):
+        return [(name, detail) for (kind, detail, _, name, _) in self.events
+                if kind == "object:state-changed:" + state]
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "pramik":
+            return app
+    return None
+
+
+def find(root, name, roles=None):
+    def matches(node):
+        return node is not None and node.name == name and (
+            roles is None or node.getRole() in roles)
+    if root is None:
+        return None
+    return pyatspi.findDescendant(root, matches)
+
+
+def window_named(name, role):
+    app = application()
+    if app is None:
+        return None
+    for window in app:
+        if window is not None and window.name == name and window.getRole() == role \
+                and window.getState().contains(pyatspi.STATE_SHOWING):
+            return window
+    return None
+
+
+def box_saying(text):
+    """The message box on the screen whose text is text."""
+    app = application()
+    if app is None:
+        return None
+    for window in app:
+        if window is None or not window.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        if window.getRole() not in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+            continue
+        if find(window, text) is not None:
+            return window
+    return None
+
+
+def press(node, what):
+    """Presses through AT-SPI's action, as a screen reader does; True if it returned in time."""
+    started = time.monotonic()
+    try:
+        node.queryAction().doAction(0)
+        answered = True
+    except GLib.Error as error:
+        print("       the action failed: %s" % error.message, flush=True)
+        answered = False
+    took = time.monotonic() - started
+    return check(answered and took < PRESS_LIMIT,
+                 "pressing %s returns at once (%.3f s)" % (what, took))
+
+
+def states(node):
+    return node.getState()
+
+
+def main():
+    executable = sys.argv[1]
+    # A blocked action must show as a slow one, not as an early time-out.
+    Atspi.set_timeout(10000, 15000)
+
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-dpi", "96",
+         "-nolisten", "tcp"], stdout=subprocess.PIPE)
+    display = ":" + server.stdout.readline().decode().strip()
+    environment = dict(os.environ, DISPLAY=display)
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = None
+    try:
+        listener = Listener()
+        program_environment = dict(environment, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                                   QT_QPA_PLATFORM="xcb", QT_FONT_DPI="96",
+                                   QT_ACCESSIBILITY="1")
+        program_environment.pop("QT_SCALE_FACTOR", None)
+        program = subprocess.Popen([executable], env=program_environment)
+
+        main_window = wait_for(lambda: window_named("Pramik", pyatspi.ROLE_FRAME))
+        if not check(main_window is not None, "the main window is on the bus"):
+            return
+        field_a = wait_for(lambda: find(main_window, "Zadejte a", [pyatspi.ROLE_TEXT]))
+        check(field_a is not None and wait_for(
+            lambda: states(field_a).contains(pyatspi.STATE_FOCUSED)),
+            "the focus starts in 'Zadejte a'")
+
+        # The picture: an enabled, readable image described as empty.
+        picture = find(main_window, "Graf")
+        check(picture is not None and picture.getRole() == pyatspi.ROLE_IMAGE,
+              "the picture 'Graf' is an image")
+        check(states(picture).contains(pyatspi.STATE_ENABLED)
+              and states(picture).contains(pyatspi.STATE_SENSITIVE)
+              and states(picture).contains(pyatspi.STATE_SHOWING),
+              "the picture is enabled, sensitive and showing")
+        # Qt 6.4's bridge publishes no Image interface; the description is the image's text.
+        check(picture.description == "Prázdný obrázek, nic není nakresleno.",
+              "the picture is described as empty")
+
+        # Kreslení draws, and the change is heard without moving the focus.
+        kreslit = find(main_window, "Kreslení", [pyatspi.ROLE_PUSH_BUTTON])
+        listener.clear()
+        press(kreslit, "Kreslení")
+        pump(1.0)
+        check(listener.notifications() == [
+            "Nakresleno. Klesající přímka y = -2x + 3 protíná osu x v bodě 1,50 a osu y v "
+            "bodě 3,00."], "after Kreslení the line drawn is announced: %r"
+              % listener.notifications())
+        check("Graf" not in listener.focused(), "the picture never takes the focus")
+        check(picture.description.startswith("Osa x od -5 do 5"),
+              "the picture's description says what is drawn")
+
+        # Nové zadání: announced; the limits turn read-only and not editable, and say so.
+        nove = find(main_window, "Nové zadání", [pyatspi.ROLE_PUSH_BUTTON])
+        listener.clear()
+        press(nove, "Nové zadání")
+        pump(1.0)
+        check(listener.notifications() == [
+            "Nové zadání: zadejte a a b, meze os zůstávají a nelze je měnit."],
+            "after Nové zadání the new input is announced")
+        xmin = find(main_window, "Xmin", [pyatspi.ROLE_TEXT])
+        check(states(xmin).contains(pyatspi.STATE_READ_ONLY)
+              and not states(xmin).contains(pyatspi.STATE_EDITABLE),
+              "a locked limit is read-only and not editable")
+        check(("Xmin", 1) in listener.state_changes("read-only")
+              and ("Xmin", 0) in listener.state_changes("editable"),
+              "the lock is sent as a state change: %r" % listener.state_changes("read-only"))
+
+        # Kreslení with a wrong entry: the press returns, then the box comes up; after its OK the
+        # focus is in the field in error.
+        listener.clear()
+        press(kreslit, "Kreslení with a wrong entry")
+        # a and b are both empty; b is the one reported.
+        box = wait_for(lambda: box_saying("Chybně zadaný údaj b"))
+        if not check(box is not None, "the information box comes up after the press"):
+            for window in application():
+                print("       window %r %s %r" % (window.name, window.getRoleName(),
+                                                  [(c.name, c.getRoleName()) for c in window]))
+        check(("Xmin", 0) in listener.state_changes("read-only")
+              and ("Xmin", 1) in listener.state_changes("editable"),
+              "unlocking the limits is sent as a state change")
+        check(states(xmin).contains(pyatspi.STATE_EDITABLE)
+              and not states(xmin).contains(pyatspi.STATE_READ_ONLY),
+              "an unlocked limit is editable and not read-only")
+        if box is not None:
+            ok = find(box, "OK", [pyatspi.ROLE_PUSH_BUTTON])
+            press(ok, "the box's OK")
+            field_b = find(main_window, "Zadejte b", [pyatspi.ROLE_TEXT])
+            check(wait_for(lambda: states(field_b).contains(pyatspi.STATE_FOCUSED)),
+                  "after the box the focus is in 'Zadejte b'")
+
+        # Mazání: announced; the picture stays in the tree, described as empty.
+        mazani = find(main_window, "Mazání", [pyatspi.ROLE_PUSH_BUTTON])
+        listener.clear()
+        press(mazani, "Mazání")
+        pump(1.0)
+        check(listener.notifications() == [
+            "Smazáno: obrázek je prázdný a všechna pole jsou prázdná."],
+            "after Mazání the erase is announced")
+        picture = find(main_window, "Graf")
+        check(picture is not None and states(picture).contains(pyatspi.STATE_SHOWING)
+              and picture.description == "Prázdný obrázek, nic není nakresleno.",
+              "the erased picture stays in the tree, described as empty")
+
+        # O programu: the press returns while the About window is open; it is a dialog of the
+        # main window with a named text area; closing it gives the focus back with an event.
+        kreslit_focus = wait_for(lambda: states(field_a).contains(pyatspi.STATE_FOCUSED))
+        check(kreslit_focus, "the focus is in 'Zadejte a' before the About window")
+        menu_item = find(main_window, "O programu", [pyatspi.ROLE_MENU_ITEM])
+        listener.clear()
+        press(menu_item, "O programu")
+        about = wait_for(lambda: window_named("O programu", pyatspi.ROLE_DIALOG))
+        check(about is not None, "the About window is a dialog named 'O programu'")
+        if about is not None:
+            text = find(about, "Popis programu", [pyatspi.ROLE_TEXT])
+            check(text is not None, "its text area is named 'Popis programu'")
+            closing = find(about, "Konec", [pyatspi.ROLE_PUSH_BUTTON])
+            listener.clear()
+            press(closing, "the About window's Konec")
+            check(wait_for(lambda: "Zadejte a" in listener.focused()),
+                  "closing it gives the focus back to 'Zadejte a' with a focus event")
+
+        # Konec: the press returns, then the question comes up; No keeps the program.
+        konec = find(main_window, "Konec", [pyatspi.ROLE_PUSH_BUTTON])
+        press(konec, "Konec")
+        question = wait_for(lambda: box_saying("Opravdu chcete skončit?"))
+        check(question is not None, "the confirmation comes up after the press")
+        if question is not None:
+            no = find(question, "No", [pyatspi.ROLE_PUSH_BUTTON])
+            press(no, "the confirmation's No")
+            pump(0.5)
+            check(program.poll() is None, "after No the program goes on")
+    finally:
+        if program is not None:
+            program.kill()
+            program.wait(10)
+        manager.terminate()
+        manager.wait(10)
+        server.terminate()
+        server.wait(10)
+
+    if failures:
+        print("%d checks failed" % len(failures), flush=True)
+
+
+if __name__ == "__main__":
+    main()
+    sys.exit(1 if failures else 0)
