@@ -450,8 +450,7 @@ class TForm1Test : public QObject {
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
 
     Click(Form().Button1);
-    std::vector<TPlotRequest> drawn{
-        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    std::vector<TPlotRequest> drawn{Validate({"-2", "3", "-5", "5", "-10", "10"}).value()};
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
     QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1.50")));
@@ -460,7 +459,7 @@ class TForm1Test : public QObject {
     Form().Edit1->setText(QStringLiteral("1"));
     Form().Edit2->setText(QStringLiteral("0"));
     Click(Form().Button1);
-    drawn.push_back(std::get<TPlotRequest>(Validate({"1", "0", "-5", "5", "-10", "10"})));
+    drawn.push_back(Validate({"1", "0", "-5", "5", "-10", "10"}).value());
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
 
