@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <variant>
 
 #include "graph/draw.h"
 #include "graph/validation.h"
@@ -37,7 +36,7 @@ void Fill(benchmark::State& state) {
 BENCHMARK(Fill);
 
 void DrawRequest(benchmark::State& state, const PlotTexts& texts) {
-  const TPlotRequest request = std::get<TPlotRequest>(Validate(texts));
+  const TPlotRequest request = Validate(texts).value();
   BenchPicture bench;
   Draw(request, bench.picture);  // the bitmap is made and the step shapes known before timing
   for (auto _ : state) {
@@ -60,8 +59,7 @@ class NothingCanvas final : public Canvas {
 };
 
 void DrawWithoutPainting(benchmark::State& state) {
-  const TPlotRequest request =
-      std::get<TPlotRequest>(Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"}));
+  const TPlotRequest request = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"}).value();
   NothingCanvas canvas;
   FixedPicture picture(kWidth, kHeight, canvas);
   for (auto _ : state) Draw(request, picture);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string_view>
-#include <variant>
 
 #include "graph/draw.h"
 #include "graph/validation.h"
@@ -30,8 +29,7 @@ class NullCanvas final : public Canvas {
 };
 
 void DrawInitialRequest(benchmark::State& state) {
-  const TPlotRequest request =
-      std::get<TPlotRequest>(Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"}));
+  const TPlotRequest request = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"}).value();
   NullCanvas canvas;
   FixedPicture picture(649, 441, canvas);  // the laid-out picture's size
   for (auto _ : state) Draw(request, picture);

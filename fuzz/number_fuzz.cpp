@@ -72,7 +72,7 @@ void CheckValidate(const std::vector<std::string>& texts) {
   pramik::PlotTexts plot{texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]};
   try {
     const pramik::ValidationResult result = pramik::Validate(plot);
-    if (const auto* request = std::get_if<pramik::TPlotRequest>(&result)) {
+    if (const pramik::TPlotRequest* request = result ? &*result : nullptr) {
       if (request->x0Text != FormatFixed(request->x0)) PropertyBroken("x0Text");
       if (request->bText != FormatFixed(request->b)) PropertyBroken("bText");
       if (request->XminText != plot.Xmin || request->YmaxText != plot.Ymax) {

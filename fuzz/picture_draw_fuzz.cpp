@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "fuzz/fuzz_texts.h"
@@ -92,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plot = {texts[0], texts[1], "-" + texts[2], texts[2], "-" + texts[3], texts[3]};
   }
 
-  pramik::ValidationResult result;
+  std::optional<pramik::TPlotRequest> request;
   try {
-    result = pramik::Validate(plot);
+    pramik::ValidationResult result = pramik::Validate(plot);
+    if (!result) return 0;
+    request = std::move(result).value();
   } catch (const ArithmeticFault&) {
     return 0;
   }
-  const auto* request = std::get_if<pramik::TPlotRequest>(&result);
-  if (request == nullptr) return 0;
 
   const std::size_t scaleIndex = size % pramik::kTextScales.size();
 #ifdef PRAMIK_FUZZ_REPLAY

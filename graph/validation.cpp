@@ -5,8 +5,8 @@
 namespace pramik {
 namespace {
 
-ValidationFailure Failure(const char* field, std::optional<FieldRole> focus) {
-  return ValidationFailure{std::string("Chybně zadaný údaj ") + field, focus};
+Unexpected<ValidationFailure> Failure(const char* field, std::optional<FieldRole> focus) {
+  return Unexpected(ValidationFailure{std::string("Chybně zadaný údaj ") + field, focus});
 }
 
 // A limit pair is good when the maximum is greater and both have the same magnitude.

@@ -5,9 +5,9 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "numeric/real.h"
+#include "numeric/result.h"
 
 namespace pramik {
 
@@ -32,9 +32,9 @@ struct ValidationFailure {
   std::optional<FieldRole> focus;  // the field to focus; none for Xmin, whose focus stays put
 };
 
-using ValidationResult = std::variant<TPlotRequest, ValidationFailure>;
+using ValidationResult = Result<TPlotRequest, ValidationFailure>;
 
 // May throw FloatingPointOverflow (a number beyond the extended range, or (-b)/a out of range).
-ValidationResult Validate(const PlotTexts& texts);
+[[nodiscard]] ValidationResult Validate(const PlotTexts& texts);
 
 }  // namespace pramik

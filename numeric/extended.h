@@ -26,7 +26,7 @@ struct Extended {
 
 // A result or the fault that replaces it (value is then meaningless).
 template <typename Value>
-struct Checked {
+struct [[nodiscard]] Checked {
   Value value{};
   Fault fault = Fault::kNone;
 };

@@ -17,7 +17,7 @@ struct ParsedReal {
 // an optional exponent. Anything else makes the text invalid. The sign is applied last, so a text
 // and the same text with a leading "-" always give equal magnitudes.
 // Throws FloatingPointOverflow when a finite scale pushes the value past the extended range.
-ParsedReal ParseReal(std::string_view text);
+[[nodiscard]] ParsedReal ParseReal(std::string_view text);
 
 // Two decimals, at least four characters; the exponent form from 2^120 up. Never throws.
 std::string FormatFixed(Real value);

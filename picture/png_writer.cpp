@@ -133,19 +133,15 @@ bool WriteImage(png_structp png, png_infop info, const PixelBuffer& pixels, cons
 }  // namespace
 
 PngEncoding EncodePng(const PixelBuffer& pixels) {
-  PngEncoding result;
-  if (pixels.isEmpty()) {
-    result.error = "the picture has no pixels";
-    return result;
-  }
+  if (pixels.isEmpty()) return Unexpected(std::string("the picture has no pixels"));
+  std::vector<std::uint8_t> bytes;
   std::vector<png_byte> row(static_cast<std::size_t>(pixels.width()) * 3);
-  Output output{&result.bytes, false, {}};
+  Output output{&bytes, false, {}};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &output, OnError, OnWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
-    result.error = "cannot start the PNG encoder";
-    return result;
+    return Unexpected(std::string("cannot start the PNG encoder"));
   }
   png_set_write_fn(png, &output, OnWrite, OnFlush);
   Palette palette;
@@ -155,10 +151,10 @@ PngEncoding EncodePng(const PixelBuffer& pixels) {
       WriteImage(png, info, pixels, fewColours ? &palette : nullptr, indices.data(), row.data());
   png_destroy_write_struct(&png, &info);
   if (!written) {
-    result.bytes.clear();
-    result.error = output.error[0] != '\0' ? output.error : "the PNG encoder failed";
+    return Unexpected(
+        std::string(output.error[0] != '\0' ? output.error : "the PNG encoder failed"));
   }
-  return result;
+  return bytes;
 }
 
 }  // namespace pramik

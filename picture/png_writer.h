@@ -7,16 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "numeric/result.h"
 #include "picture/pixel_buffer.h"
 
 namespace pramik {
 
-struct PngEncoding {
-  std::vector<std::uint8_t> bytes;  // the whole file; empty when encoding failed
-  std::string error;                // why it failed; empty on success
-};
+// The whole file, or why it could not be made.
+using PngEncoding = Result<std::vector<std::uint8_t>, std::string>;
 
 // An empty buffer cannot be a PNG file and fails.
-PngEncoding EncodePng(const PixelBuffer& pixels);
+[[nodiscard]] PngEncoding EncodePng(const PixelBuffer& pixels);
 
 }  // namespace pramik

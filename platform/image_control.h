@@ -37,6 +37,8 @@ class ImageControl final : public QWidget {
   const Picture& AsPicture() const { return picture_; }
 
   bool HasBitmap() const { return canvas_ && canvas_->HasBitmap(); }
+  // The bitmap's pixels as the drawing painted them, for encoding; null until the bitmap exists.
+  const PixelBuffer* Bitmap() const { return HasBitmap() ? &canvas_->Bitmap() : nullptr; }
   // The bitmap as an image on the bitmap's own memory, no copy, carrying the device-pixel ratio
   // it was made at; a null image until the bitmap exists. Valid while the control lives.
   QImage Image() const;
@@ -44,6 +46,10 @@ class ImageControl final : public QWidget {
   // A size in the control's logical pixels as the bitmap's device pixels, rounded as Qt rounds
   // the window's own.
   QSize ToDevicePixels(QSize logical) const { return logical * PixelRatio(); }
+  // The screen's device pixels per logical pixel when the canvas was made, or now while there is
+  // no canvas yet. The bitmap's size, its texts and the way it is shown all keep to this one
+  // ratio, so they always agree.
+  qreal PixelRatio() const { return canvas_ ? canvasPixelRatio_ : devicePixelRatioF(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -63,10 +69,6 @@ class ImageControl final : public QWidget {
   };
 
   BitmapCanvas& EnsureCanvas();
-  // The screen's device pixels per logical pixel when the canvas was made, or now while there is
-  // no canvas yet. The bitmap's size, its texts and the way it is shown all keep to this one
-  // ratio, so they always agree.
-  qreal PixelRatio() const { return canvas_ ? canvasPixelRatio_ : devicePixelRatioF(); }
 
   bool shown_ = true;  // the drawing's visibility: the widget itself stays on the screen
   qreal canvasPixelRatio_ = 1;

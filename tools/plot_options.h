@@ -54,7 +54,7 @@ struct UsageError {
 using CommandLine = std::variant<PlotOptions, InformationRequest, UsageError>;
 
 // The arguments after the program's name.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+[[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // "usage: pramik-plot ..." without a line end.
 std::string UsageLine();

@@ -1,9 +1,6 @@
 #include "tools/plot_render.h"
 
-#include "app/fault_text.h"
-#include "graph/draw.h"
-#include "graph/validation.h"
-#include "numeric/real.h"
+#include "app/plot_document.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/png_writer.h"
 #include "picture/svg_canvas.h"
@@ -13,46 +10,45 @@ namespace {
 
 // Every line in order, each as one "Kreslení" with the same limit texts; stops at the first
 // failure, leaving what was drawn before it (which is then thrown away).
-std::optional<PlotFailure> DrawLines(const PlotOptions& options, Picture& picture) {
-  try {
-    for (const LineTexts& line : options.lines) {
-      const ValidationResult result = Validate(
-          PlotTexts{line.a, line.b, options.Xmin, options.Xmax, options.Ymin, options.Ymax});
-      if (const auto* failure = std::get_if<ValidationFailure>(&result)) {
-        return PlotFailure{kExitValidationFailure, failure->message};
-      }
-      Draw(std::get<TPlotRequest>(result), picture);
+Result<void, PlotFailure> DrawLines(const PlotOptions& options, Picture& picture) {
+  PlotDocument document;
+  for (const LineTexts& line : options.lines) {
+    const DrawOutcome outcome = document.Draw(
+        PlotTexts{line.a, line.b, options.Xmin, options.Xmax, options.Ymin, options.Ymax}, picture);
+    if (!outcome) {
+      const DrawFailure& failure = outcome.error();
+      return Unexpected(PlotFailure{
+          failure.kind == DrawFailure::Kind::invalidEntry ? kExitValidationFailure : kExitFault,
+          failure.message});
     }
-  } catch (const ArithmeticFault& fault) {
-    return PlotFailure{kExitFault, FaultText(fault.what())};
   }
-  return std::nullopt;
+  return {};
 }
 
-std::variant<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, PixelSize size) {
+Result<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, PixelSize size) {
   // Nothing painted: a new bitmap is white.
   const PngEncoding png =
       canvas.HasBitmap() ? EncodePng(canvas.Bitmap()) : EncodePng(PixelBuffer(size, kWhite));
-  if (!png.error.empty()) {
-    return PlotFailure{kExitCannotWrite,
-                       "pramik-plot: cannot encode the picture as PNG: " + png.error};
+  if (!png) {
+    return Unexpected(PlotFailure{kExitCannotWrite,
+                                  "pramik-plot: cannot encode the picture as PNG: " + png.error()});
   }
-  return std::string(png.bytes.begin(), png.bytes.end());
+  return std::string(png->begin(), png->end());
 }
 
 }  // namespace
 
-std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
+Result<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
   if (options.format == PictureFormat::svg) {
     SvgCanvas canvas(options.width, options.height);
     FixedPicture picture(options.width, options.height, canvas);
-    if (auto failure = DrawLines(options, picture)) return *failure;
+    if (auto drawn = DrawLines(options, picture); !drawn) return Unexpected(drawn.error());
     return canvas.Document();
   }
   const PixelSize size{options.width, options.height};
   BitmapCanvas canvas([size] { return size; });
   FixedPicture picture(options.width, options.height, canvas);
-  if (auto failure = DrawLines(options, picture)) return *failure;
+  if (auto drawn = DrawLines(options, picture); !drawn) return Unexpected(drawn.error());
   return EncodedPng(canvas, size);
 }
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <string>
-#include <variant>
 
+#include "numeric/result.h"
 #include "tools/plot_options.h"
 
 namespace pramik {
@@ -15,9 +15,8 @@ struct PlotFailure {
   std::string message;  // as the window would show it, without a line end
 };
 
-// The encoded picture, or the first failure: the validation's message (exit 1), the fault
+// The bytes of the file, or the first failure: the validation's message (exit 1), the fault
 // box's text (exit 2), or a PNG that could not be encoded (exit 73). Nothing is written here.
-// The bytes of the file.
-std::variant<std::string, PlotFailure> RenderPlot(const PlotOptions& options);
+[[nodiscard]] Result<std::string, PlotFailure> RenderPlot(const PlotOptions& options);
 
 }  // namespace pramik

@@ -33,13 +33,12 @@ int main(int argc, char** argv) {
   }
   const PlotOptions& options = std::get<PlotOptions>(commandLine);
 
-  const auto rendered = RenderPlot(options);
-  if (const auto* failure = std::get_if<PlotFailure>(&rendered)) {
-    PrintError(failure->message);
-    return failure->exitCode;
+  const Result<std::string, PlotFailure> rendered = RenderPlot(options);
+  if (!rendered) {
+    PrintError(rendered.error().message);
+    return rendered.error().exitCode;
   }
-  if (const auto problem =
-          WriteFileReplacing(options.outputPath, std::get<std::string>(rendered))) {
+  if (const auto problem = WriteFileReplacing(options.outputPath, *rendered)) {
     PrintError("pramik-plot: cannot write " + options.outputPath + ": " + *problem);
     return kExitCannotWrite;
   }

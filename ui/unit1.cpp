@@ -1,8 +1,6 @@
 #include "ui/unit1.h"
 
 #include <initializer_list>
-#include <optional>
-#include <variant>
 
 #include <QAction>
 #include <QClipboard>
@@ -94,7 +92,6 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   Button4 = Find<QPushButton>(*client, "Button4");
   Button3 = Find<QPushButton>(*client, "Button3");
   obrazek = Find<ImageControl>(*client, "obrazek");
-  recording_ = std::make_unique<SvgRecording>(*obrazek);
   DescribePicture();
   Oznameni = new Announcer(client);
   Oznameni->setObjectName(QStringLiteral("Oznameni"));
@@ -149,25 +146,25 @@ PlotTexts TForm1::Texts() const {
 void TForm1::Button1Click() {
   // The drawing reads the picture's current size itself, at its start.
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) SetReadOnly(*field, false);
-  // Validation and drawing may throw an arithmetic fault; it abandons the command here and is
-  // shown by the application, with whatever was changed so far left as it is.
-  const ValidationResult result = Validate(Texts());
-  if (const auto* failure = std::get_if<ValidationFailure>(&result)) {
-    if (failure->focus) Field(*failure->focus)->setFocus();
-    boxes_.ShowInformation(QString::fromStdString(failure->message));
+  const DrawOutcome outcome = document_.Draw(Texts(), obrazek->AsPicture());
+  if (outcome) {
+    DescribePicture();
+    Oznameni->Announce(QString::fromStdString(document_.Announcement()));
     return;
   }
-  const TPlotRequest& request = std::get<TPlotRequest>(result);
-  recording_->Draw(request);
-  Draw(request, obrazek->AsPicture());
-  // Only a completed drawing is described; a fault leaves the description as it was.
-  drawn_.push_back(request);
-  DescribePicture();
-  Oznameni->Announce(QString::fromStdString(AnnounceDrawn(drawn_)));
+  // An arithmetic fault abandons the command where it happened, with whatever was changed so far
+  // left as it is, and so does the description.
+  const DrawFailure& failure = outcome.error();
+  if (failure.kind == DrawFailure::Kind::arithmeticFault) {
+    boxes_.ShowFault(QString::fromStdString(failure.message));
+    return;
+  }
+  if (failure.focus) Field(*failure.focus)->setFocus();
+  boxes_.ShowInformation(QString::fromStdString(failure.message));
 }
 
 void TForm1::DescribePicture() {
-  obrazek->setAccessibleDescription(QString::fromStdString(DescribeDrawing(drawn_)));
+  obrazek->setAccessibleDescription(QString::fromStdString(document_.Description()));
 }
 
 void TForm1::Button2Click() {
@@ -183,18 +180,12 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() {
-  Picture& picture = obrazek->AsPicture();
-  Canvas& canvas = picture.GetCanvas();
-  canvas.SetBrushColor(kWhite);
   // The fill covers the window's outer size, not the picture's: a window shrunk below the
   // picture leaves the rest of the old drawing in the bitmap. Like everything on the bitmap it
   // is measured in the bitmap's device pixels.
   const QSize outer = frameGeometry().size();
-  const QSize outerOnBitmap = obrazek->ToDevicePixels(outer);
-  canvas.FillRect(PixelRect{0, 0, outerOnBitmap.width(), outerOnBitmap.height()});
-  recording_->Erase(PixelRect{0, 0, outer.width(), outer.height()});
-  picture.SetVisible(false);
-  drawn_.clear();
+  document_.Erase(obrazek->AsPicture(), PixelRect{0, 0, outer.width(), outer.height()},
+                  obrazek->PixelRatio());
   DescribePicture();
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();
@@ -215,15 +206,13 @@ void TForm1::Ulozitobrazek1Click() {
   const QString path = chooseSavePath_ ? chooseSavePath_() : AskSavePath(*this);
   if (path.isEmpty()) return;
   const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-  const QByteArray content = svg ? recording_->Document() : EncodedPng(*obrazek);
-  std::optional<QString> problem;
-  if (content.isEmpty()) {
-    problem = ToQString(kPictureNotEncoded);
-  } else {
-    problem = WriteFileReplacing(path, content);
-  }
-  if (problem) {
-    boxes_.ShowInformation(ToQString(SaveFailureText(path.toStdString(), problem->toStdString())));
+  const QByteArray content = svg ? EncodedSvg(document_, *obrazek) : EncodedPng(*obrazek);
+  const Result<void, QString> written = content.isEmpty()
+                                            ? Unexpected(ToQString(kPictureNotEncoded))
+                                            : WriteFileReplacing(path, content);
+  if (!written) {
+    boxes_.ShowInformation(
+        ToQString(SaveFailureText(path.toStdString(), written.error().toStdString())));
   }
 }
 

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include <QMainWindow>
 
+#include "app/plot_document.h"
 #include "graph/validation.h"
 #include "ui/form_layout.h"
 
@@ -25,7 +24,6 @@ namespace pramik {
 class Announcer;
 class ImageControl;
 class MessageBoxes;
-class SvgRecording;
 class TForm2;
 
 class TForm1 final : public QMainWindow {
@@ -108,8 +106,8 @@ class TForm1 final : public QMainWindow {
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
   FrameFitter frameFitter_;
-  std::vector<TPlotRequest> drawn_;          // since the last "Mazání"; the picture's description
-  std::unique_ptr<SvgRecording> recording_;  // the picture's drawings, for saving as SVG
+  // What was drawn on the picture: its description, and the strokes of the saved SVG.
+  PlotDocument document_;
   SavePathChooser chooseSavePath_;
   // A yes to the session manager's question, waiting for the quit that ends the session.
   bool sessionEndAgreed_ = false;

@@ -1,6 +1,8 @@
 // What the page sees of the compiled core: its session (the picture with its two commands and
-// the pixels for the canvas element), and the application title rule. Every arithmetic fault is caught on the
-// C++ side (DrawCommand) and reaches the page as text, never as an exception.
+// the pixels for the canvas element), and the application title rule. Every arithmetic fault is
+// caught on the C++ side (by the plot document) and reaches the page as text, never as an
+// exception.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "app/application_title.h"
 #include "app/drawing_description.h"
+#include "app/plot_document.h"
 #include "web/page_picture.h"
 
 namespace pramik {
@@ -17,39 +20,36 @@ namespace {
 
 using emscripten::val;
 
-const char* KindName(DrawOutcome::Kind kind) {
-  switch (kind) {
-    case DrawOutcome::Kind::drawn:
-      return "drawn";
-    case DrawOutcome::Kind::invalid:
+const char* KindName(const DrawOutcome& outcome) {
+  if (outcome) return "drawn";
+  switch (outcome.error().kind) {
+    case DrawFailure::Kind::invalidEntry:
       return "invalid";
-    case DrawOutcome::Kind::fault:
+    case DrawFailure::Kind::arithmeticFault:
       return "fault";
   }
-  return "drawn";
+  return "fault";
 }
 
-// The picture as the page holds it, with the RGBA copy of the bitmap that the canvas element
-// reads straight out of the module's memory.
+// The picture as the page holds it, with its plot document and the RGBA copy of the bitmap that
+// the canvas element reads straight out of the module's memory.
 class PageSession {
  public:
   explicit PageSession(double devicePixelRatio) : picture_(devicePixelRatio) {}
 
   val Draw(const std::string& a, const std::string& b, const std::string& Xmin,
            const std::string& Xmax, const std::string& Ymin, const std::string& Ymax) {
-    const DrawOutcome outcome = DrawCommand(PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax}, picture_);
+    const DrawOutcome outcome = document_.Draw(PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax}, picture_);
+    const std::optional<FieldRole> focus = outcome ? std::nullopt : outcome.error().focus;
     val result = val::object();
-    result.set("kind", val(KindName(outcome.kind)));
-    result.set("message", val(outcome.message));
-    result.set("focus", val(outcome.focus ? static_cast<int>(*outcome.focus) : -1));
+    result.set("kind", val(KindName(outcome)));
+    result.set("message", val(outcome ? std::string() : outcome.error().message));
+    result.set("focus", val(focus ? static_cast<int>(*focus) : -1));
     return result;
   }
 
   // The window's outer size on the page is its laid-out one; on the bitmap, in device pixels.
-  void Erase() {
-    EraseCommand(picture_, picture_.DevicePixels(kLaidOutWindowWidth),
-                 picture_.DevicePixels(kLaidOutWindowHeight));
-  }
+  void Erase() { document_.Erase(picture_, kLaidOutWindow, picture_.Scale()); }
 
   bool Visible() const { return picture_.IsVisible(); }
   int Width() const { return picture_.Width(); }
@@ -65,11 +65,12 @@ class PageSession {
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
   }
 
-  std::string Description() const { return picture_.Description(); }
-  std::string Announcement() const { return picture_.Announcement(); }
+  std::string Description() const { return document_.Description(); }
+  std::string Announcement() const { return document_.Announcement(); }
 
  private:
   PagePicture picture_;
+  PlotDocument document_;
   std::vector<std::uint8_t> rgba_;
 };
 

@@ -1,11 +1,6 @@
 #include "web/page_picture.h"
 
 #include <cmath>
-#include <variant>
-
-#include "app/fault_text.h"
-#include "graph/draw.h"
-#include "numeric/real.h"
 
 namespace pramik {
 
@@ -33,30 +28,6 @@ PagePicture::PagePicture(double devicePixelRatio)
 
 int PagePicture::DevicePixels(int laidOut) const {
   return static_cast<int>(std::lround(laidOut * scale_));
-}
-
-DrawOutcome DrawCommand(const PlotTexts& texts, PagePicture& picture) {
-  try {
-    const ValidationResult result = Validate(texts);
-    if (const auto* failure = std::get_if<ValidationFailure>(&result)) {
-      return DrawOutcome{DrawOutcome::Kind::invalid, failure->message, failure->focus};
-    }
-    const TPlotRequest& request = std::get<TPlotRequest>(result);
-    Draw(request, picture);
-    // Only a drawing carried to its end is described, as in the window.
-    picture.Drawn(request);
-    return DrawOutcome{};
-  } catch (const ArithmeticFault& fault) {
-    return DrawOutcome{DrawOutcome::Kind::fault, FaultText(fault.what()), std::nullopt};
-  }
-}
-
-void EraseCommand(PagePicture& picture, int outerWidth, int outerHeight) {
-  Canvas& canvas = picture.GetCanvas();
-  canvas.SetBrushColor(kWhite);
-  canvas.FillRect(PixelRect{0, 0, outerWidth, outerHeight});
-  picture.SetVisible(false);
-  picture.Erased();
 }
 
 void ConvertToRgba(const PixelBuffer& bitmap, std::vector<std::uint8_t>& rgba) {

@@ -1,17 +1,13 @@
-// The browser edition's picture and the two commands that work on it. The page keeps one
-// PagePicture while it lives: its bitmap and canvas are made on first use and keep everything
-// painted on them, and their canvas settings, from one command to the next, as the window's
-// picture does. The page only puts the pixels on its canvas element and shows the boxes.
+// The browser edition's picture. The page keeps one PagePicture while it lives, with the plot
+// document its commands run through: its bitmap and canvas are made on first use and keep
+// everything painted on them, and their canvas settings, from one command to the next, as the
+// window's picture does. The page only puts the pixels on its canvas element and shows the boxes.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "app/drawing_description.h"
 #include "app/window_description.h"
-#include "graph/validation.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/canvas.h"
 
@@ -20,6 +16,7 @@ namespace pramik {
 // The main window's outer size as laid out, frame included, in CSS pixels: what "Mazání" fills.
 inline const int kLaidOutWindowWidth = MainWindow().outer.width;
 inline const int kLaidOutWindowHeight = MainWindow().outer.height;
+inline const PixelRect kLaidOutWindow{0, 0, kLaidOutWindowWidth, kLaidOutWindowHeight};
 
 class PagePicture final : public Picture {
  public:
@@ -42,41 +39,13 @@ class PagePicture final : public Picture {
   bool HasBitmap() const { return canvas_.HasBitmap(); }
   const PixelBuffer& Bitmap() const { return canvas_.Bitmap(); }
 
-  // What the picture shows, in words, for screen readers: the requests drawn to the end since
-  // the last erase.
-  std::string Description() const { return DescribeDrawing(drawn_); }
-  // What is announced once a drawing has been carried to its end: the line just drawn.
-  std::string Announcement() const { return AnnounceDrawn(drawn_); }
-  void Drawn(const TPlotRequest& request) { drawn_.push_back(request); }
-  void Erased() { drawn_.clear(); }
-
  private:
   double scale_;
   int width_;
   int height_;
   bool visible_ = true;
   BitmapCanvas canvas_;
-  std::vector<TPlotRequest> drawn_;
 };
-
-// What "Kreslení" leaves for the page to show.
-struct DrawOutcome {
-  enum class Kind { drawn, invalid, fault };
-  Kind kind = Kind::drawn;
-  // The information box's text, or the fault box's text with its full stop.
-  std::string message;
-  // For an invalid entry: the field that takes the focus, if any.
-  std::optional<FieldRole> focus;
-};
-
-// "Kreslení" after the fields were made editable: validates the six texts and draws. An
-// arithmetic fault abandons the validation or the drawing where it happens and comes back as
-// the fault box's text; what was painted, and the canvas settings already changed, stay.
-DrawOutcome DrawCommand(const PlotTexts& texts, PagePicture& picture);
-
-// "Mazání", on the picture: the brush white, the rectangle (0, 0) to the window's outer size
-// filled (right column and bottom row excluded), the picture hidden.
-void EraseCommand(PagePicture& picture, int outerWidth, int outerHeight);
 
 // The bitmap's pixels in the order a canvas element's ImageData takes them: red, green, blue
 // and alpha bytes, row after row. rgba is resized to fit.

@@ -13,8 +13,8 @@ namespace {
 
 TPlotRequest Request(PlotTexts texts) {
   ValidationResult result = Validate(texts);
-  EXPECT_TRUE(std::holds_alternative<TPlotRequest>(result)) << texts.a << " " << texts.b;
-  return std::get<TPlotRequest>(result);
+  EXPECT_TRUE(result) << texts.a << " " << texts.b;
+  return result.value();
 }
 
 struct DescriptionCase {

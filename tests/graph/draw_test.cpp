@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "tests/support/recording_canvas.h"
@@ -21,12 +20,11 @@ PlotTexts Texts(std::string a, std::string b, std::string x = "5", std::string y
 
 TPlotRequest Request(const PlotTexts& texts) {
   const ValidationResult result = Validate(texts);
-  const TPlotRequest* request = std::get_if<TPlotRequest>(&result);
-  if (request == nullptr) {
-    ADD_FAILURE() << "the texts do not pass: " << std::get<ValidationFailure>(result).message;
+  if (!result) {
+    ADD_FAILURE() << "the texts do not pass: " << result.error().message;
     return TPlotRequest{};
   }
-  return *request;
+  return *result;
 }
 
 constexpr PaintState kLabelState{1, 10, kWindowText, kWhite};

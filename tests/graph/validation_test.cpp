@@ -88,10 +88,9 @@ TEST(ValidateTest, FirstFailingCheckWins) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ValidationResult result = Validate(c.texts);
-    const auto* failure = std::get_if<ValidationFailure>(&result);
-    ASSERT_NE(failure, nullptr);
-    EXPECT_EQ(failure->message, c.message);
-    EXPECT_EQ(failure->focus, c.focus);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message, c.message);
+    EXPECT_EQ(result.error().focus, c.focus);
   }
 }
 
@@ -137,8 +136,8 @@ TEST(ValidateTest, RequestCarriesCrossingTextsAndLimitTextsAsTyped) {
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.name);
     const ValidationResult result = Validate(c.texts);
-    const auto* request = std::get_if<TPlotRequest>(&result);
-    ASSERT_NE(request, nullptr);
+    ASSERT_TRUE(result);
+    const TPlotRequest* request = &*result;
     EXPECT_EQ(request->x0Text, c.x0Text);
     EXPECT_EQ(request->bText, c.bText);
     EXPECT_EQ(request->XminText, c.texts.Xmin);
@@ -149,7 +148,7 @@ TEST(ValidateTest, RequestCarriesCrossingTextsAndLimitTextsAsTyped) {
 }
 
 TEST(ValidateTest, InitialRequestValues) {
-  const TPlotRequest request = std::get<TPlotRequest>(Validate(Initial()));
+  const TPlotRequest request = Validate(Initial()).value();
   EXPECT_EQ(request.a.Bits(), Real(-2).Bits());
   EXPECT_EQ(request.b.Bits(), Real(3).Bits());
   EXPECT_EQ(request.x0.Bits(), Real(1.5).Bits());
@@ -166,13 +165,13 @@ TEST(ValidateTest, FaultsEndTheRequestBeforeAnyLimitIsRead) {
   texts.b = "1E4000";
   texts.a = "1E-4000";
   texts.Xmin = "wrong";
-  EXPECT_THROW(Validate(texts), FloatingPointOverflow);
+  EXPECT_THROW(static_cast<void>(Validate(texts)), FloatingPointOverflow);
   texts = Initial();
   texts.b = "1E5000";
-  EXPECT_THROW(Validate(texts), FloatingPointOverflow);
+  EXPECT_THROW(static_cast<void>(Validate(texts)), FloatingPointOverflow);
   texts = Initial();
   texts.Ymax = "1E4933";
-  EXPECT_THROW(Validate(texts), FloatingPointOverflow);
+  EXPECT_THROW(static_cast<void>(Validate(texts)), FloatingPointOverflow);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <limits>
 #include <random>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "graph/draw.h"
@@ -484,10 +483,10 @@ TEST(BitmapCanvasTest, EmptyBitmapTakesEveryOperation) {
 // The initial request (a -2, b 3, limits 5 and 10) on the laid-out bitmap.
 TEST(BitmapCanvasTest, InitialRequestRendered) {
   const ValidationResult result = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
-  ASSERT_TRUE(std::holds_alternative<TPlotRequest>(result));
+  ASSERT_TRUE(result);
   BitmapCanvas canvas = SmallCanvas(649, 441);
   FixedPicture picture(649, 441, canvas, /*visible=*/false);
-  Draw(std::get<TPlotRequest>(result), picture);
+  Draw(result.value(), picture);
   EXPECT_TRUE(picture.IsVisible());
   const PixelBuffer& bitmap = canvas.Bitmap();
   ASSERT_EQ(bitmap.size(), (PixelSize{649, 441}));
@@ -545,10 +544,10 @@ TEST(BitmapCanvasTest, InitialRequestRendered) {
 // the size, thin lines stay one device pixel thick, and the texts take the 26 and 22 pixel tables.
 TEST(BitmapCanvasTest, InitialRequestAtTwiceTheDevicePixels) {
   const ValidationResult result = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
-  ASSERT_TRUE(std::holds_alternative<TPlotRequest>(result));
+  ASSERT_TRUE(result);
   BitmapCanvas canvas = SmallCanvas(1298, 882, 2.0);
   FixedPicture picture(1298, 882, canvas);
-  Draw(std::get<TPlotRequest>(result), picture);
+  Draw(result.value(), picture);
   const PixelBuffer& bitmap = canvas.Bitmap();
   const auto at = [&](int x, int y) { return Kind(bitmap.pixel(x, y)); };
   // xr 1297, yr 883: the x axis on row 442, the y axis on column 649, one pixel each.

@@ -34,9 +34,9 @@ std::vector<std::uint32_t> Decoded(const std::vector<std::uint8_t>& file, PixelS
 
 void ExpectRoundTrip(const PixelBuffer& bitmap) {
   const PngEncoding png = EncodePng(bitmap);
-  ASSERT_TRUE(png.error.empty()) << png.error;
+  ASSERT_TRUE(png) << png.error();
   PixelSize size;
-  const std::vector<std::uint32_t> pixels = Decoded(png.bytes, size);
+  const std::vector<std::uint32_t> pixels = Decoded(*png, size);
   ASSERT_EQ(size, bitmap.size());
   const auto width = static_cast<std::size_t>(size.width);
   ASSERT_EQ(pixels.size(), width * static_cast<std::size_t>(size.height));
@@ -75,16 +75,16 @@ TEST(PngWriterTest, EveryNumberOfColoursRoundTrips) {
 
 TEST(PngWriterTest, EmptyPictureFails) {
   const PngEncoding png = EncodePng(PixelBuffer());
-  EXPECT_TRUE(png.bytes.empty());
-  EXPECT_FALSE(png.error.empty());
+  ASSERT_FALSE(png);
+  EXPECT_FALSE(png.error().empty());
 }
 
 // libpng refuses rows wider than its limit (a million pixels by default): the failure comes back
 // as a text, not a crash or a half-written file.
 TEST(PngWriterTest, RefusalByLibpngIsReported) {
   const PngEncoding png = EncodePng(PixelBuffer({1'000'001, 1}, kWhite));
-  EXPECT_TRUE(png.bytes.empty());
-  EXPECT_FALSE(png.error.empty());
+  ASSERT_FALSE(png);
+  EXPECT_FALSE(png.error().empty());
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ class PlotPicturesTest : public QObject {
       const ValidationResult result =
           Validate(PlotTexts{line.section(',', 0, 0).toStdString(),
                              line.section(',', 1, 1).toStdString(), "-5", "5", "-10", "10"});
-      Draw(std::get<TPlotRequest>(result), recorded);
+      Draw(result.value(), recorded);
     }
     QStringList expectedTexts;
     for (const PaintOperation& operation : recorded.canvas().operations()) {

@@ -466,8 +466,7 @@ class TForm1Test : public QObject {
     QCOMPARE(Accessible(picture, QAccessible::Description), empty);
 
     Click(Button("Button1"));
-    std::vector<TPlotRequest> drawn{
-        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    std::vector<TPlotRequest> drawn{Validate({"-2", "3", "-5", "5", "-10", "10"}).value()};
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
     QVERIFY(Accessible(picture, QAccessible::Description).contains(QStringLiteral("1,50")));
@@ -476,7 +475,7 @@ class TForm1Test : public QObject {
     Field("Edit1")->setText(QStringLiteral("1"));
     Field("Edit2")->setText(QStringLiteral("0"));
     Click(Button("Button1"));
-    drawn.push_back(std::get<TPlotRequest>(Validate({"1", "0", "-5", "5", "-10", "10"})));
+    drawn.push_back(Validate({"1", "0", "-5", "5", "-10", "10"}).value());
     QCOMPARE(Accessible(picture, QAccessible::Description),
              QString::fromStdString(DescribeDrawing(drawn)));
 
@@ -499,8 +498,7 @@ class TForm1Test : public QObject {
   void EveryCommandAnnouncesItsChange() {
     QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString());
     Click(Button("Button1"));
-    std::vector<TPlotRequest> drawn{
-        std::get<TPlotRequest>(Validate({"-2", "3", "-5", "5", "-10", "10"}))};
+    std::vector<TPlotRequest> drawn{Validate({"-2", "3", "-5", "5", "-10", "10"}).value()};
     QCOMPARE(Find<Announcer>("Oznameni")->Text(), QString::fromStdString(AnnounceDrawn(drawn)));
     QCOMPARE(FocusName(), QStringLiteral("Button1"));
 

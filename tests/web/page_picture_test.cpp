@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/plot_document.h"
 #include "graph/draw.h"
 #include "picture/bitmap_canvas.h"
 
@@ -37,35 +38,54 @@ std::vector<std::uint32_t> PlotPixels(const std::vector<PlotTexts>& requests) {
   BitmapCanvas canvas([] { return PixelSize{kLaidOutPictureWidth, kLaidOutPictureHeight}; });
   FixedPicture picture(kLaidOutPictureWidth, kLaidOutPictureHeight, canvas);
   for (const PlotTexts& texts : requests) {
-    Draw(std::get<TPlotRequest>(Validate(texts)), picture);
+    Draw(Validate(texts).value(), picture);
   }
   return Pixels(canvas.Bitmap());
 }
 
+// The picture with the document its commands run through, as the page's binding holds them.
+struct Page {
+  explicit Page(double ratio) : picture(ratio) {}
+  DrawOutcome Draw(const PlotTexts& texts) { return document.Draw(texts, picture); }
+  // "Mazání" with the window's outer size, in CSS pixels.
+  void Erase(int outerWidth, int outerHeight) {
+    document.Erase(picture, PixelRect{0, 0, outerWidth, outerHeight}, picture.Scale());
+  }
+  PagePicture picture;
+  PlotDocument document;
+};
+
+DrawFailure::Kind FailureKind(const DrawOutcome& outcome) {
+  EXPECT_FALSE(outcome);
+  return outcome ? DrawFailure::Kind{} : outcome.error().kind;
+}
+
 TEST(PagePictureTest, DrawsWhatTheToolDrawsAndKeepsItForTheNextLine) {
-  PagePicture picture(1.0);
+  Page page(1.0);
+  const PagePicture& picture = page.picture;
   EXPECT_FALSE(picture.HasBitmap());
-  EXPECT_EQ(DrawCommand(kInitialTexts, picture).kind, DrawOutcome::Kind::drawn);
+  EXPECT_TRUE(page.Draw(kInitialTexts));
   EXPECT_EQ(Pixels(picture.Bitmap()), PlotPixels({kInitialTexts}));
-  EXPECT_EQ(DrawCommand(WithA("1", "0"), picture).kind, DrawOutcome::Kind::drawn);
+  EXPECT_TRUE(page.Draw(WithA("1", "0")));
   EXPECT_EQ(Pixels(picture.Bitmap()), PlotPixels({kInitialTexts, WithA("1", "0")}));
 }
 
 struct OutcomeCase {
   const char* name;
   PlotTexts texts;
-  DrawOutcome::Kind kind;
+  DrawFailure::Kind kind;
   std::string message;
   std::optional<FieldRole> focus;
 };
 
 void ExpectOutcome(const OutcomeCase& test) {
   SCOPED_TRACE(test.name);
-  PagePicture picture(1.0);
-  const DrawOutcome outcome = DrawCommand(test.texts, picture);
-  EXPECT_EQ(outcome.kind, test.kind);
-  EXPECT_EQ(outcome.message, test.message);
-  EXPECT_EQ(outcome.focus, test.focus);
+  Page page(1.0);
+  const DrawOutcome outcome = page.Draw(test.texts);
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().kind, test.kind);
+  EXPECT_EQ(outcome.error().message, test.message);
+  EXPECT_EQ(outcome.error().focus, test.focus);
 }
 
 TEST(PagePictureTest, ReportsWrongEntriesAndCatchesEveryFaultAsTheFaultBoxText) {
@@ -75,66 +95,69 @@ TEST(PagePictureTest, ReportsWrongEntriesAndCatchesEveryFaultAsTheFaultBoxText) 
   infiniteLimits.Xmin = "-1E5120";
   infiniteLimits.Xmax = "1E5120";
   const OutcomeCase cases[] = {
-      {"b before a", WithA("x", "y"), DrawOutcome::Kind::invalid, "Chybně zadaný údaj b",
+      {"b before a", WithA("x", "y"), DrawFailure::Kind::invalidEntry, "Chybně zadaný údaj b",
        FieldRole::b},
-      {"a zero", WithA("-0"), DrawOutcome::Kind::invalid, "Chybně zadaný údaj a", FieldRole::a},
-      {"Xmin keeps the focus", xminWrong, DrawOutcome::Kind::invalid, "Chybně zadaný údaj Xmin",
-       std::nullopt},
-      {"b beyond the range", WithA("-2", "1E5000"), DrawOutcome::Kind::fault,
+      {"a zero", WithA("-0"), DrawFailure::Kind::invalidEntry, "Chybně zadaný údaj a",
+       FieldRole::a},
+      {"Xmin keeps the focus", xminWrong, DrawFailure::Kind::invalidEntry,
+       "Chybně zadaný údaj Xmin", std::nullopt},
+      {"b beyond the range", WithA("-2", "1E5000"), DrawFailure::Kind::arithmeticFault,
        "Floating point overflow.", std::nullopt},
-      {"(-b)/a beyond the range", WithA("1E-4000", "1E4000"), DrawOutcome::Kind::fault,
+      {"(-b)/a beyond the range", WithA("1E-4000", "1E4000"), DrawFailure::Kind::arithmeticFault,
        "Floating point overflow.", std::nullopt},
-      {"a line too steep", WithA("1E20"), DrawOutcome::Kind::fault,
+      {"a line too steep", WithA("1E20"), DrawFailure::Kind::arithmeticFault,
        "Invalid floating point operation.", std::nullopt},
-      {"a crossing far away", WithA("1E-30", "1"), DrawOutcome::Kind::fault,
+      {"a crossing far away", WithA("1E-30", "1"), DrawFailure::Kind::arithmeticFault,
        "Invalid floating point operation.", std::nullopt},
-      {"infinite limits", infiniteLimits, DrawOutcome::Kind::fault,
+      {"infinite limits", infiniteLimits, DrawFailure::Kind::arithmeticFault,
        "Invalid floating point operation.", std::nullopt},
   };
   for (const OutcomeCase& test : cases) ExpectOutcome(test);
 }
 
 TEST(PagePictureTest, AFaultKeepsWhatWasPaintedAndTheSettingsItLeft) {
-  PagePicture picture(1.0);
-  ASSERT_EQ(DrawCommand(WithA("1E20"), picture).kind, DrawOutcome::Kind::fault);
+  Page page(1.0);
+  PagePicture& picture = page.picture;
+  ASSERT_EQ(FailureKind(page.Draw(WithA("1E20"))), DrawFailure::Kind::arithmeticFault);
   ASSERT_TRUE(picture.HasBitmap());
   EXPECT_EQ(picture.Bitmap().pixel(100, 221), PixelValue(kBlack)) << "the x axis";
   EXPECT_EQ(picture.GetCanvas().settings().penWidth, 3);
-  ASSERT_EQ(DrawCommand(kInitialTexts, picture).kind, DrawOutcome::Kind::drawn);
+  ASSERT_TRUE(page.Draw(kInitialTexts));
   EXPECT_EQ(picture.Bitmap().pixel(100, 220), PixelValue(kBlack)) << "a three-pixel axis";
 }
 
 TEST(PagePictureTest, EraseFillsTheWindowsOuterSizeAndHidesThePicture) {
-  PagePicture picture(1.0);
-  EraseCommand(picture, kLaidOutWindowWidth, kLaidOutWindowHeight);
+  Page page(1.0);
+  const PagePicture& picture = page.picture;
+  page.Erase(kLaidOutWindowWidth, kLaidOutWindowHeight);
   ASSERT_TRUE(picture.HasBitmap()) << "the brush makes the bitmap";
   EXPECT_FALSE(picture.IsVisible());
   const std::vector<std::uint32_t> white(std::size_t{kLaidOutPictureWidth} * kLaidOutPictureHeight,
                                          PixelValue(kWhite));
   EXPECT_EQ(Pixels(picture.Bitmap()), white);
 
-  ASSERT_EQ(DrawCommand(kInitialTexts, picture).kind, DrawOutcome::Kind::drawn);
+  ASSERT_TRUE(page.Draw(kInitialTexts));
   EXPECT_TRUE(picture.IsVisible());
   // A smaller window leaves the rest of the drawing.
-  EraseCommand(picture, 100, 50);
+  page.Erase(100, 50);
   EXPECT_EQ(picture.Bitmap().pixel(99, 49), PixelValue(kWhite));
   EXPECT_EQ(picture.Bitmap().pixel(100, 221), PixelValue(kBlack));
 }
 
 TEST(PagePictureTest, DescribesTheLinesDrawnToTheEndSinceTheLastErase) {
-  PagePicture picture(1.0);
-  const std::string empty = picture.Description();
-  ASSERT_EQ(DrawCommand(kInitialTexts, picture).kind, DrawOutcome::Kind::drawn);
-  const std::string one = picture.Description();
+  Page page(1.0);
+  const std::string empty = page.document.Description();
+  ASSERT_TRUE(page.Draw(kInitialTexts));
+  const std::string one = page.document.Description();
   EXPECT_NE(one, empty);
   EXPECT_NE(one.find("1,50"), std::string::npos) << one;
-  EXPECT_EQ(picture.Announcement(),
+  EXPECT_EQ(page.document.Announcement(),
             "Nakresleno. Klesající přímka y = -2x + 3 protíná osu x v bodě 1,50 a osu y v bodě "
             "3,00.");
-  ASSERT_EQ(DrawCommand(WithA("1E20"), picture).kind, DrawOutcome::Kind::fault);
-  EXPECT_EQ(picture.Description(), one) << "a faulted drawing is not described";
-  EraseCommand(picture, kLaidOutWindowWidth, kLaidOutWindowHeight);
-  EXPECT_EQ(picture.Description(), empty);
+  ASSERT_EQ(FailureKind(page.Draw(WithA("1E20"))), DrawFailure::Kind::arithmeticFault);
+  EXPECT_EQ(page.document.Description(), one) << "a faulted drawing is not described";
+  page.Erase(kLaidOutWindowWidth, kLaidOutWindowHeight);
+  EXPECT_EQ(page.document.Description(), empty);
 }
 
 TEST(PagePictureTest, TheBitmapHasTheDevicePixelsOfItsLaidOutSize) {
@@ -155,11 +178,14 @@ TEST(PagePictureTest, TheBitmapHasTheDevicePixelsOfItsLaidOutSize) {
     EXPECT_EQ(picture.Height(), test.height);
     EXPECT_EQ(picture.DevicePixels(kLaidOutWindowWidth), test.window);
   }
-  PagePicture doubled(2.0);
-  ASSERT_EQ(DrawCommand(kInitialTexts, doubled).kind, DrawOutcome::Kind::drawn);
-  EXPECT_EQ(doubled.Bitmap().size(), (PixelSize{1298, 882}));
+  Page doubled(2.0);
+  ASSERT_TRUE(doubled.Draw(kInitialTexts));
+  EXPECT_EQ(doubled.picture.Bitmap().size(), (PixelSize{1298, 882}));
   // At 1298 x 882 the x axis runs along row 442.
-  EXPECT_EQ(doubled.Bitmap().pixel(10, 442), PixelValue(kBlack));
+  EXPECT_EQ(doubled.picture.Bitmap().pixel(10, 442), PixelValue(kBlack));
+  // "Mazání" covers the window's outer size in device pixels: the whole bitmap.
+  doubled.Erase(kLaidOutWindowWidth, kLaidOutWindowHeight);
+  EXPECT_EQ(doubled.picture.Bitmap().pixel(10, 442), PixelValue(kWhite));
 }
 
 TEST(PagePictureTest, RgbaHasTheCanvasElementsByteOrder) {
