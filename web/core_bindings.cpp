@@ -71,8 +71,8 @@ class PageSession {
   std::vector<std::uint8_t> rgba_;
 };
 
-std::string TitleFor(const std::string& fileName) {
-  return ApplicationTitle(fileName);
+std::string TitleFor(const std::string& pagePath) {
+  return PageApplicationTitle(pagePath);
 }
 
 }  // namespace

@@ -50,6 +50,10 @@
       'stroke-width="3"/><circle cx="16" cy="25.5" r="2" fill="white"/></svg>',
   };
 
+  // WebKitGTK names Shift+Tab "Unidentified" (the X key is ISO_Left_Tab); the key's code is Tab
+  // in every engine.
+  const IsTab = (event) => event.key === 'Tab' || event.code === 'Tab';
+
   let core = null;
   let pagePicture = null;
   let applicationTitle = '';
@@ -105,15 +109,23 @@
         button.addEventListener('click', () => finish(choice.result));
         row.append(button);
       }
+      // The keyboard stays in the box, as in a desktop box: Tab and Shift+Tab go round its
+      // buttons (never to the box itself or the page), and Enter presses the focused button.
       const onKey = (event) => {
         if (event.ctrlKey || event.metaKey) return;
         const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+        const choices = [...row.children];
+        const at = choices.indexOf(document.activeElement);
         if (byLetter.has(letter)) {
           event.preventDefault();
           finish(byLetter.get(letter));
-        } else if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
+        } else if (IsTab(event)) {
           event.preventDefault();
-          finish(buttons[0].result);
+          const step = event.shiftKey ? choices.length - 1 : 1;
+          choices[at < 0 ? 0 : (at + step) % choices.length].focus();
+        } else if (event.key === 'Enter') {
+          event.preventDefault();
+          finish(buttons[Math.max(at, 0)].result);
         }
       };
       const onCancel = (event) => {
@@ -273,25 +285,26 @@
     aboutFocus.focus();
   }
 
-  // A click beside a modal window (on its backdrop) leaves the focus where it was.
-  for (const modal of [form2, messageBox]) {
-    modal.addEventListener('mousedown', (event) => {
-      if (event.target === modal) event.preventDefault();
-    });
-  }
+  // A click beside a modal window (on its backdrop) leaves the focus where it was; so does a
+  // click on a message box's text or caption, whose buttons keep the focus.
+  form2.addEventListener('mousedown', (event) => {
+    if (event.target === form2) event.preventDefault();
+  });
+  messageBox.addEventListener('mousedown', (event) => {
+    if (!event.target.closest('#MessageBoxButtons button')) event.preventDefault();
+  });
 
-  // Tab goes round the About window's two controls.
+  // Tab goes round the About window's two controls, never to the window itself. Esc does not
+  // close it: like the desktop window, it closes by its "Konec" and its caption's button only.
   form2.addEventListener('keydown', (event) => {
-    if (event.key !== 'Tab') return;
-    const button = byId('Form2Button1');
-    if (!event.shiftKey && event.target === button) {
+    if (event.key === 'Escape') {
       event.preventDefault();
-      memo1.focus();
-    } else if (event.shiftKey && event.target === memo1) {
+    } else if (IsTab(event)) {
       event.preventDefault();
-      button.focus();
+      (document.activeElement === memo1 ? byId('Form2Button1') : memo1).focus();
     }
   });
+  form2.addEventListener('cancel', (event) => event.preventDefault());
 
   form2.addEventListener('focusin', (event) => {
     if (event.target === memo1 || event.target === byId('Form2Button1')) aboutFocus = event.target;
@@ -325,10 +338,10 @@
   byId('StartAgain').addEventListener('click', () => location.reload());
 
   form1.addEventListener('keydown', (event) => {
-    if (event.key === 'Tab' && !event.shiftKey && event.target === lastInTabOrder) {
+    if (IsTab(event) && !event.shiftKey && event.target === lastInTabOrder) {
       event.preventDefault();
       firstInTabOrder.focus();
-    } else if (event.key === 'Tab' && event.shiftKey && event.target === firstInTabOrder) {
+    } else if (IsTab(event) && event.shiftKey && event.target === firstInTabOrder) {
       event.preventDefault();
       lastInTabOrder.focus();
     }

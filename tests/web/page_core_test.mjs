@@ -1,7 +1,6 @@
 // What the page must do in every engine, written once against the driver of engines.mjs and run
 // in the engine that PRAMIK_ENGINE names (chromium, firefox or webkit): it loads, draws
-// pramik-plot's pixels, its boxes close from the keyboard, the About window works, and Konec
-// ends it.
+// pramik-plot's pixels, its boxes keep the keyboard, the About window works, and Konec ends it.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
@@ -187,6 +186,48 @@ describe(`the page in ${engineName}`, () => {
     assert.deepEqual(pixelAt(await canvasPicture(page), 100, 221), kBlack);
   });
 
+  check('a box keeps the keyboard: Tab goes round its buttons, Enter presses the focused one, a click beside it does nothing', async (page) => {
+    await page.click('#Button3');
+    assert.deepEqual((await shownBox(page)).focused, 'Yes');
+    const visited = [];
+    for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+      await page.press(key);
+      visited.push(await focusedButton(page));
+    }
+    assert.deepEqual(visited, ['No', 'Yes', 'No', 'Yes', 'No', 'Yes']);
+
+    await page.press('Tab');
+    const beside = await middleOf(page, 'Button4');
+    await page.clickAt(beside.x, beside.y);
+    await page.clickAt(5, 760);
+    assert.equal(await isOpen(page, 'MessageBox'), true, 'a click beside the box leaves it open');
+    assert.equal(await focusedButton(page), 'No', 'and the focus where it was');
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await isShown(page, 'Form1'), true, 'Enter on No keeps the program running');
+    assert.deepEqual(await fieldTexts(page), kInitialTexts);
+
+    // A box of one button keeps the keyboard too.
+    await setFields(page, [undefined, 'y']);
+    await draw(page);
+    await shownBox(page);
+    for (const key of ['Tab', 'Shift+Tab']) {
+      await page.press(key);
+      assert.equal(await focusedButton(page), 'OK', key);
+    }
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await focusedId(page), 'Edit2');
+  });
+
+  check('at the site\'s root the boxes\' title is the program\'s name', async (page) => {
+    await setFields(page, [undefined, 'y']);
+    await draw(page);
+    assert.equal((await shownBox(page)).caption, 'pramik');
+    await page.press('Enter');
+    await boxClosed(page);
+  }, '');
+
   check('the boxes take the title from the page\'s file name', async (page) => {
     await setFields(page, [undefined, 'y']);
     await draw(page);
@@ -195,7 +236,7 @@ describe(`the page in ${engineName}`, () => {
     await boxClosed(page);
   }, 'PRAMIK.HTML');
 
-  check('the About window opens modally at its place; Tab goes round it, Konec closes it', async (page) => {
+  check('the About window opens modally at its place; Tab goes round it, Esc leaves it open, Konec closes it', async (page) => {
     await page.click('#Edit2');
     await page.click('#Oprogramu1');
     const about = await page.evaluate(() => {
@@ -225,7 +266,13 @@ describe(`the page in ${engineName}`, () => {
     assert.equal(await focusedId(page), 'Form2Button1');
     await page.press('Tab');
     assert.equal(await focusedId(page), 'Memo1');
-    await page.press('Tab');
+    await page.press('Shift+Tab');
+    assert.equal(await focusedId(page), 'Form2Button1');
+
+    // Twice: a browser may close a dialog on a second Esc whatever the page said to the first.
+    await page.press('Escape');
+    await page.press('Escape');
+    assert.equal(await isOpen(page, 'Form2'), true, 'Esc does not close the About window');
     assert.equal(await focusedId(page), 'Form2Button1');
 
     await page.press('Enter');
