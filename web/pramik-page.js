@@ -383,7 +383,7 @@
   // it overruns its laid-out width, it is narrowed to fit, as in the desktop window.
   document.fonts.ready.then(() => {
     const caption = byId('Label7').firstElementChild;
-    const width = caption.getBoundingClientRect().width;
+    const width = caption.getBoundingClientRect().width / pageZoom;
     if (width > kLabel7Width) caption.style.transform = `scaleX(${kLabel7Width / width})`;
   });
 
@@ -393,10 +393,26 @@
     return decodeURIComponent(path.slice(path.lastIndexOf('/') + 1));
   }
 
+  // Where the viewport is narrower or lower than the window, the page is zoomed out to fit it:
+  // the main window, the About window and the boxes together, nothing cut and nothing to scroll.
+  // The window with its place on the page takes 800 x 574 CSS pixels.
+  const kPageWidth = 800;
+  const kPageHeight = 574;
+  let pageZoom = 1;
+  function FitToViewport() {
+    const width = document.documentElement.clientWidth || window.innerWidth;
+    const height = window.innerHeight;
+    pageZoom = Math.min(1, width / kPageWidth, height / kPageHeight);
+    document.documentElement.style.zoom = pageZoom < 1 ? String(pageZoom) : '';
+  }
+  FitToViewport();
+  window.addEventListener('resize', FitToViewport);
+
   createPramikCore().then((module) => {
     core = module;
     applicationTitle = core.applicationTitle(PageFileName());
-    pagePicture = new core.PagePicture(window.devicePixelRatio || 1);
+    // The bitmap has the device pixels of the picture as shown, zoomed out or not.
+    pagePicture = new core.PagePicture((window.devicePixelRatio || 1) * pageZoom);
     picture.width = pagePicture.width();
     picture.height = pagePicture.height();
     const description = pagePicture.description();

@@ -42,7 +42,7 @@ function splitKeys(keys) {
 
 // --- Chromium -------------------------------------------------------------------------------
 
-async function launchChromium({ viewport, deviceScaleFactor }) {
+async function launchChromium({ viewport, deviceScaleFactor, mobile }) {
   const { chromium } = await import('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-chromium-'));
   const args = [
@@ -63,6 +63,9 @@ async function launchChromium({ viewport, deviceScaleFactor }) {
     args,
     viewport,
     deviceScaleFactor,
+    // A phone or a tablet: the page's viewport rule applies, and taps are touches.
+    isMobile: mobile,
+    hasTouch: mobile,
   });
   return {
     async open(url) {
@@ -75,6 +78,7 @@ async function launchChromium({ viewport, deviceScaleFactor }) {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         click: (selector) => page.click(selector),
         clickAt: (x, y) => page.mouse.click(x, y),
+        tap: (selector) => page.tap(selector),
         press: (keys) => page.keyboard.press(keys),
         type: (text) => page.keyboard.type(text),
         close: () => page.close(),
@@ -284,9 +288,12 @@ async function launchWebKit({ viewport, deviceScaleFactor }) {
 
 const kLaunchers = { chromium: launchChromium, firefox: launchFirefox, webkit: launchWebKit };
 
-// Starts an engine by name (one of kEngines), with a viewport in CSS pixels and a pixel ratio.
-export function launchEngine(name, { viewport = kViewport, deviceScaleFactor = 1 } = {}) {
+// Starts an engine by name (one of kEngines), with a viewport in CSS pixels and a pixel ratio;
+// `mobile` (Chromium only) makes it a touch screen that honours the page's viewport rule, whose
+// pages can also tap(selector).
+export function launchEngine(name, { viewport = kViewport, deviceScaleFactor = 1, mobile = false } = {}) {
   const launch = kLaunchers[name];
   if (!launch) throw new Error(`no engine "${name}": one of ${kEngines.join(', ')}`);
-  return launch({ viewport, deviceScaleFactor });
+  if (mobile && name !== 'chromium') throw new Error('only Chromium plays a phone');
+  return launch({ viewport, deviceScaleFactor, mobile });
 }
