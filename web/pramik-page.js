@@ -214,6 +214,8 @@
     await ready;
     const start = event ? event.timeStamp : performance.now();
     const handlerStart = performance.now();
+    // A zoom that was not reported as a resize is caught up with here.
+    FollowPixelRatio();
     for (const field of fields) field.readOnly = false;
     const outcome = pagePicture.draw(...Texts());
     // A fault may have painted part of the drawing already; that stays.
@@ -406,7 +408,34 @@
     document.documentElement.style.zoom = pageZoom < 1 ? String(pageZoom) : '';
   }
   FitToViewport();
-  window.addEventListener('resize', FitToViewport);
+
+  // After a browser zoom, or on a screen of another density, the picture is drawn again at the
+  // new ratio rather than its bitmap stretched.
+  function FollowPixelRatio() {
+    if (!pagePicture) return;
+    if (!pagePicture.setDevicePixelRatio((window.devicePixelRatio || 1) * pageZoom)) return;
+    if (!pagePicture.hasBitmap()) {
+      picture.width = pagePicture.width();
+      picture.height = pagePicture.height();
+    }
+    ShowPicture();
+  }
+  window.addEventListener('resize', () => {
+    FitToViewport();
+    FollowPixelRatio();
+  });
+  // A change of density alone is not always reported as a resize.
+  function WatchDensity() {
+    matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
+      'change',
+      () => {
+        FollowPixelRatio();
+        WatchDensity();
+      },
+      { once: true },
+    );
+  }
+  WatchDensity();
 
   createPramikCore().then((module) => {
     core = module;

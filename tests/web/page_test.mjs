@@ -586,6 +586,49 @@ describe('the page on a high-density screen', () => {
   });
 });
 
+describe('the page after a zoom', () => {
+  // The same commands at ratio 1, zoomed to 2, and at ratio 2 from the start give one picture.
+  // An emulated zoom is not reported to the page: the next Kreslení catches up with it.
+  test('the next Kreslení draws again at the new ratio, with everything drawn before', async () => {
+    const server = await serveSite();
+    const commands = async (page) => {
+      await page.fill('#Edit1', '1E20');  // a fault that leaves the pen three pixels wide
+      await draw(page);
+      await page.waitForSelector('#MessageBox[open]');
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+      await page.fill('#Edit1', '-2');
+      await draw(page);
+      await page.click('#Button2');
+      await page.fill('#Edit1', '0.5');
+      await page.fill('#Edit2', '1');
+      await draw(page);
+    };
+    const zoomed = await launchBrowser();
+    const sharp = await launchBrowser({ deviceScaleFactor: 2 });
+    try {
+      const page = await openPage(zoomed.context, server.base);
+      await commands(page);
+      const session = await zoomed.context.newCDPSession(page);
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: 1024, height: 768, deviceScaleFactor: 2, mobile: false,
+      });
+      await page.fill('#Edit2', '-1');
+      await draw(page);
+      const expected = await openPage(sharp.context, server.base);
+      await commands(expected);
+      await expected.fill('#Edit2', '-1');
+      await draw(expected);
+      const differences = pictureDifferences(await canvasPicture(page), await canvasPicture(expected));
+      assert.deepEqual(differences, []);
+    } finally {
+      await zoomed.close();
+      await sharp.close();
+      await server.close();
+    }
+  });
+});
+
 // Phones, a tablet and a laptop: the windows scaled down together where the viewport is smaller
 // than the main window, everything inside the viewport and answering a tap where it is shown.
 describe('the page on every screen', () => {
