@@ -282,6 +282,22 @@ describe(`the page in ${engineName}`, () => {
     assert.equal(await focusedId(page), 'Edit2', 'the focus goes back where it was');
   });
 
+  // The page asks before it is left while the program runs; the harness answers, so a test that
+  // leaves it (here by loading it again) goes on.
+  check('leaving the running page is answered and the page loads again', async (page) => {
+    await setFields(page, ['7']);
+    await page.click('#Edit2');
+    await page.evaluate(() => {
+      document.documentElement.dataset.ready = 'left';
+      setTimeout(() => location.reload(), 0);
+    });
+    await waitFor(page, () => document.documentElement.dataset.ready === 'true', undefined, {
+      what: 'the page to load again',
+      timeout: 30000,
+    });
+    assert.deepEqual(await fieldTexts(page), kInitialTexts);
+  });
+
   check('Konec asks; Esc and No change nothing, Yes ends the program, which starts again', async (page) => {
     for (const answer of ['Escape', 'n']) {
       await page.click('#Button3');
