@@ -133,6 +133,23 @@ describe(`the page in ${engineName}`, () => {
     assert.ok(empty.alpha.every((alpha) => alpha === 0), 'nothing is painted before a drawing');
   });
 
+  check('Tab walks the window\'s tab order and comes round; F10 and Enter open the About window', async (page) => {
+    const visited = [];
+    for (let i = 0; i < 10; ++i) {
+      await page.press('Tab');
+      visited.push(await focusedId(page));
+    }
+    assert.deepEqual(visited, ['Edit2', 'Button1', 'Button2', 'Button3', 'Edit4', 'Edit5',
+      'Edit6', 'Button4', 'Edit7', 'Edit1']);
+    await page.press('Shift+Tab');
+    assert.equal(await focusedId(page), 'Edit7');
+    await page.press('F10');
+    assert.equal(await focusedId(page), 'Oprogramu1');
+    await page.press('Enter');
+    assert.equal(await isOpen(page, 'Form2'), true);
+    assert.equal(await focusedId(page), 'Memo1');
+  });
+
   check('Kreslení paints pramik-plot\'s pixels: the initial request, a second line, other limits', async (page) => {
     await draw(page);
     await assertPictureIs(page, []);
