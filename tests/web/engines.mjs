@@ -104,7 +104,7 @@ async function launchFirefox({ viewport, deviceScaleFactor }) {
     userDataDir: profile,
     defaultViewport: { ...viewport, deviceScaleFactor },
     extraPrefsFirefox: {
-      // Nothing reaches out to the network, and a window opens as a tab.
+      // Nothing reaches out to the network.
       'network.captive-portal-service.enabled': false,
       'network.connectivity-service.enabled': false,
       'browser.safebrowsing.update.enabled': false,
@@ -208,6 +208,8 @@ async function launchWebKit({ viewport, deviceScaleFactor }) {
     service.kill();
     x.process.kill();
   };
+  // A test run that ends early leaves neither behind.
+  process.once('exit', stopAll);
   let driver;
   try {
     await waitForPort(port, 10000);
