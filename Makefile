@@ -113,7 +113,7 @@ web: web-build
 	@echo "Pramik in the browser: http://localhost:$(WEB_PORT)/pramik.html"
 	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-# The page's size on the wire and its speed in Chromium, measured and printed.
+# The page's size on the wire and its speed in Chromium, Firefox and WebKit, measured and printed.
 bench-web: web-build
 	node bench/web_page_speed.mjs $(WEB_BUILD)/site
 

@@ -71,4 +71,10 @@ std::string ApplicationTitle(std::string_view programFilePath) {
   return title;
 }
 
+std::string PageApplicationTitle(std::string_view pagePath) {
+  std::string title = ApplicationTitle(pagePath);
+  if (title.empty()) title = "pramik";
+  return title;
+}
+
 }  // namespace pramik

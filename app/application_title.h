@@ -14,4 +14,9 @@ namespace pramik {
 // are.
 std::string ApplicationTitle(std::string_view programFilePath);
 
+// The title of a program served as a web page, from the last part of the page's address
+// (decoded): the title above of that name, and the program's own name, "pramik", where the
+// address names no file (a site's root) or the name gives no title (".html").
+std::string PageApplicationTitle(std::string_view pagePath);
+
 }  // namespace pramik

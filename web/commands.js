@@ -9,8 +9,10 @@ const byId = (id) => document.getElementById(id);
 export class MainWindowCommands {
   // `session` is the core session, `boxes` the message boxes; `end` is called when the user
   // agrees to end the program.
-  constructor({ session, boxes, picture, end }) {
+  // `pixelRatio` gives the device pixels per laid-out pixel the picture is shown at now.
+  constructor({ session, boxes, picture, end, pixelRatio }) {
     this.session = session;
+    this.pixelRatio = pixelRatio;
     this.boxes = boxes;
     this.picture = picture;
     this.end = end;
@@ -51,9 +53,22 @@ export class MainWindowCommands {
     if (description) this.picture.setAttribute('aria-description', description);
   }
 
+  // After a browser zoom, or on a screen of another density, the picture is drawn again at the
+  // new ratio rather than its bitmap stretched.
+  followPixelRatio() {
+    if (!this.session.setDevicePixelRatio(this.pixelRatio())) return;
+    if (this.session.bitmap() === null) {
+      this.picture.width = this.session.width();
+      this.picture.height = this.session.height();
+    }
+    this.showPicture();
+  }
+
   // "Kreslení".
   async draw() {
     performance.mark('pramik:draw');
+    // A zoom that was not reported as a resize is caught up with here.
+    this.followPixelRatio();
     for (const field of this.fields) field.readOnly = false;
     const outcome = this.session.draw(this.fields.map((field) => field.value));
     // A fault may have painted part of the drawing already; that stays.

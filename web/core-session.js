@@ -39,6 +39,12 @@ export class CoreSession {
     this.session.erase();
   }
 
+  // Makes the picture again at another ratio, with everything drawn on it since the last erase;
+  // true when that gave another bitmap.
+  setDevicePixelRatio(devicePixelRatio) {
+    return this.session.setDevicePixelRatio(devicePixelRatio);
+  }
+
   // What is announced after each command, without moving the focus: the line just drawn, the new
   // input, the erase.
   drawnAnnouncement() {

@@ -1,7 +1,8 @@
 // What the page sees of the compiled core: its session (the picture with its two commands and
-// the pixels for the canvas element), and the application title rule. Every arithmetic fault is
-// caught on the C++ side (by the plot document) and reaches the page as text, never as an
-// exception.
+// the pixels for the canvas element at the screen's pixel ratio), and the application title
+// rule. Every arithmetic fault is caught on the C++ side (by the plot document) and reaches the
+// page as text, never as an exception.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,14 +33,17 @@ const char* KindName(const DrawOutcome& outcome) {
 }
 
 // The picture as the page holds it, with its plot document and the RGBA copy of the bitmap that
-// the canvas element reads straight out of the module's memory.
+// the canvas element reads straight out of the module's memory. When the device-pixel ratio
+// changes (a browser zoom), the picture is made again at the new ratio and the document replayed
+// onto it, so the new bitmap is the one the same commands would have made at that ratio.
 class PageSession {
  public:
-  explicit PageSession(double devicePixelRatio) : picture_(devicePixelRatio) {}
+  explicit PageSession(double devicePixelRatio)
+      : picture_(std::make_unique<PagePicture>(devicePixelRatio)) {}
 
   val Draw(const std::string& a, const std::string& b, const std::string& Xmin,
            const std::string& Xmax, const std::string& Ymin, const std::string& Ymax) {
-    const DrawOutcome outcome = document_.Draw(PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax}, picture_);
+    const DrawOutcome outcome = document_.Draw(PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax}, *picture_);
     const std::optional<FieldRole> focus = outcome ? std::nullopt : outcome.error().focus;
     val result = val::object();
     result.set("kind", val(KindName(outcome)));
@@ -49,19 +53,29 @@ class PageSession {
   }
 
   // The window's outer size on the page is its laid-out one; on the bitmap, in device pixels.
-  void Erase() { document_.Erase(picture_, kLaidOutWindow, picture_.Scale()); }
+  void Erase() { document_.Erase(*picture_, kLaidOutWindow, picture_->Scale()); }
 
-  bool Visible() const { return picture_.IsVisible(); }
-  int Width() const { return picture_.Width(); }
-  int Height() const { return picture_.Height(); }
-  bool HasBitmap() const { return picture_.HasBitmap(); }
-  int BitmapWidth() const { return picture_.Bitmap().width(); }
-  int BitmapHeight() const { return picture_.Bitmap().height(); }
+  // True when the ratio gives another bitmap size and the picture was made again.
+  bool SetDevicePixelRatio(double devicePixelRatio) {
+    auto picture = std::make_unique<PagePicture>(devicePixelRatio);
+    if (picture->Scale() == picture_->Scale()) return false;
+    document_.Replay(*picture, picture->Scale());
+    picture->SetVisible(picture_->IsVisible());
+    picture_ = std::move(picture);
+    return true;
+  }
+
+  bool Visible() const { return picture_->IsVisible(); }
+  int Width() const { return picture_->Width(); }
+  int Height() const { return picture_->Height(); }
+  bool HasBitmap() const { return picture_->HasBitmap(); }
+  int BitmapWidth() const { return picture_->Bitmap().width(); }
+  int BitmapHeight() const { return picture_->Bitmap().height(); }
 
   // A view into the module's memory, valid until the next call into the module: the page copies
   // it into its ImageData at once.
   val Rgba() {
-    if (HasBitmap()) ConvertToRgba(picture_.Bitmap(), rgba_);
+    if (HasBitmap()) ConvertToRgba(picture_->Bitmap(), rgba_);
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
   }
 
@@ -69,13 +83,13 @@ class PageSession {
   std::string Announcement() const { return document_.Announcement(); }
 
  private:
-  PagePicture picture_;
+  std::unique_ptr<PagePicture> picture_;
   PlotDocument document_;
   std::vector<std::uint8_t> rgba_;
 };
 
-std::string TitleFor(const std::string& fileName) {
-  return ApplicationTitle(fileName);
+std::string TitleFor(const std::string& pagePath) {
+  return PageApplicationTitle(pagePath);
 }
 
 // What the page announces after "Nové zadání" and "Mazání"; after "Kreslení", the picture's
@@ -94,6 +108,7 @@ EMSCRIPTEN_BINDINGS(pramik_core) {
       .constructor<double>()
       .function("draw", &PageSession::Draw)
       .function("erase", &PageSession::Erase)
+      .function("setDevicePixelRatio", &PageSession::SetDevicePixelRatio)
       .function("visible", &PageSession::Visible)
       .function("width", &PageSession::Width)
       .function("height", &PageSession::Height)

@@ -5,6 +5,10 @@ import { boxes } from './pramik-description.js';
 
 const byId = (id) => document.getElementById(id);
 
+// WebKitGTK names Shift+Tab "Unidentified" (the X key is ISO_Left_Tab); the key's code is Tab
+// in every engine.
+export const isTab = (event) => event.key === 'Tab' || event.code === 'Tab';
+
 const kIcons = {
   stop:
     '<svg viewBox="0 0 32 32"><circle cx="16" cy="16" r="15" fill="#d40000" stroke="#800000"/>' +
@@ -18,6 +22,10 @@ const kIcons = {
 export class MessageBoxes {
   constructor() {
     this.dialog = byId('MessageBox');
+    // A click on the box's text or caption, or beside it, leaves the focus on its buttons.
+    this.dialog.addEventListener('mousedown', (event) => {
+      if (!event.target.closest('#MessageBoxButtons button')) event.preventDefault();
+    });
     // Boxes without a title of their own take the application's.
     this.applicationTitle = '';
   }
@@ -87,15 +95,23 @@ export class MessageBoxes {
         button.addEventListener('click', () => finish(choice.yes));
         row.append(button);
       }
+      // The keyboard stays in the box, as in a desktop box: Tab and Shift+Tab go round its
+      // buttons (never to the box itself or the page), and Enter presses the focused button.
       const onKey = (event) => {
         if (event.ctrlKey || event.metaKey) return;
         const letter = event.key.length === 1 ? event.key.toLowerCase() : '';
+        const choices = [...row.children];
+        const at = choices.indexOf(document.activeElement);
         if (byLetter.has(letter)) {
           event.preventDefault();
           finish(byLetter.get(letter));
-        } else if (event.key === 'Enter' && !(event.target instanceof HTMLButtonElement)) {
+        } else if (isTab(event)) {
           event.preventDefault();
-          finish(box.buttons[0].yes);
+          const step = event.shiftKey ? choices.length - 1 : 1;
+          choices[at < 0 ? 0 : (at + step) % choices.length].focus();
+        } else if (event.key === 'Enter') {
+          event.preventDefault();
+          finish(box.buttons[Math.max(at, 0)].yes);
         }
       };
       const onCancel = (event) => {

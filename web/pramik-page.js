@@ -8,8 +8,10 @@ import { mainWindow } from './pramik-description.js';
 import {
   AboutWindow,
   MainWindow,
+  fitToViewport,
   keepFocusBesideModals,
   narrowCaptionsToFit,
+  pageZoom,
   showEnded,
   showUnavailable,
 } from './windows.js';
@@ -86,8 +88,28 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
+fitToViewport();
 main.focusFirst();
 document.fonts.ready.then(narrowCaptionsToFit);
+
+// The bitmap has the device pixels of the picture as shown, zoomed out or not.
+const pixelRatio = () => (window.devicePixelRatio || 1) * pageZoom();
+window.addEventListener('resize', () => {
+  fitToViewport();
+  if (commands) commands.followPixelRatio();
+});
+// A change of density alone is not always reported as a resize.
+function watchDensity() {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
+    'change',
+    () => {
+      if (commands) commands.followPixelRatio();
+      watchDensity();
+    },
+    { once: true },
+  );
+}
+watchDensity();
 
 // The page's file name gives the application title, by the program's own rule.
 function pageFileName() {
@@ -97,11 +119,11 @@ function pageFileName() {
 
 loadCore().then(
   (core) => {
-    const session = new CoreSession(core, window.devicePixelRatio || 1);
+    const session = new CoreSession(core, pixelRatio());
     boxes.applicationTitle = session.applicationTitle(pageFileName());
     picture.width = session.width();
     picture.height = session.height();
-    commands = new MainWindowCommands({ session, boxes, picture, end: endProgram });
+    commands = new MainWindowCommands({ session, boxes, picture, end: endProgram, pixelRatio });
     commands.describePicture();
     performance.mark('pramik:ready');
     resolveReady();

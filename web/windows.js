@@ -2,9 +2,29 @@
 // round, the menu bar reached by F10, the About window shown modally and keeping what was typed,
 // captions narrowed to their laid-out width, and what the page says where the main window stood
 // when the program has ended or cannot start.
+import { isTab } from './message-boxes.js';
 import { aboutWindow, mainWindow } from './pramik-description.js';
 
 const byId = (id) => document.getElementById(id);
+
+// Where the viewport is narrower or lower than the window, the page is zoomed out to fit it: the
+// main window, the About window and the boxes together, nothing cut and nothing to scroll. The
+// window with its place on the page takes its outer size plus its distance from the page's
+// corner.
+const kPageWidth = mainWindow.outer[0] + mainWindow.outer[2];
+const kPageHeight = mainWindow.outer[1] + mainWindow.outer[3];
+let zoom = 1;
+export function fitToViewport() {
+  const width = document.documentElement.clientWidth || window.innerWidth;
+  const height = window.innerHeight;
+  zoom = Math.min(1, width / kPageWidth, height / kPageHeight);
+  document.documentElement.style.zoom = zoom < 1 ? String(zoom) : '';
+}
+
+// How much the page is zoomed out to fit (1 where it fits as it is).
+export function pageZoom() {
+  return zoom;
+}
 
 // The focusable controls of a window in its tab order.
 function tabOrder(window) {
@@ -20,7 +40,7 @@ function goRound(element, controls) {
   const first = controls[0];
   const last = controls[controls.length - 1];
   element.addEventListener('keydown', (event) => {
-    if (event.key !== 'Tab') return;
+    if (!isTab(event)) return;
     if (!event.shiftKey && event.target === last) {
       event.preventDefault();
       first.focus();
@@ -80,7 +100,19 @@ export class AboutWindow {
     this.element = byId(aboutWindow.name);
     const controls = tabOrder(aboutWindow);
     this.focus = controls[0];
-    goRound(this.element, controls);
+    // Tab goes round the window's controls, never to the window itself. Esc does not close it:
+    // like the desktop window, it closes by its push button and its caption's button only.
+    this.element.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+      } else if (isTab(event)) {
+        event.preventDefault();
+        const at = controls.indexOf(document.activeElement);
+        const step = event.shiftKey ? controls.length - 1 : 1;
+        controls[at < 0 ? 0 : (at + step) % controls.length].focus();
+      }
+    });
+    this.element.addEventListener('cancel', (event) => event.preventDefault());
     // Its push button closes it, as does its caption's close button.
     const button = aboutWindow.controls.find((control) => control.kind === 'pushButton');
     byId(button.id).addEventListener('click', () => this.close());
@@ -89,7 +121,7 @@ export class AboutWindow {
     this.element.addEventListener('focusin', (event) => {
       if (controls.includes(event.target)) this.focus = event.target;
     });
-    // Esc closes the window through the browser, which reports it afterwards.
+    // Should the browser close the window itself, it reports it afterwards.
     this.closed = closed;
     this.element.addEventListener('close', closed);
   }
@@ -127,7 +159,8 @@ export function narrowCaptionsToFit() {
     for (const control of window.controls) {
       if (control.kind !== 'caption') continue;
       const text = byId(control.id).firstElementChild;
-      const width = text.getBoundingClientRect().width;
+      // Measured as laid out, whatever the page is zoomed by.
+      const width = text.getBoundingClientRect().width / zoom;
       const room = control.place[2];
       if (width > room) text.style.transform = `scaleX(${room / width})`;
     }

@@ -54,5 +54,21 @@ TEST(ApplicationTitleTest, KeepsTheFirstCharacterAndWhatItCannotLower) {
   for (const TitleCase& c : cases) ExpectTitle(c);
 }
 
+TEST(ApplicationTitleTest, APageWithoutAFileNameIsCalledByTheProgramsName) {
+  const TitleCase cases[] = {
+      {"/pramik.html", "pramik"},
+      {"/sub/PRAMIK.HTML", "Pramik"},
+      {"/index.html", "index"},
+      {"/", "pramik"},      // a site's root
+      {"/sub/", "pramik"},  // a folder's
+      {"", "pramik"},
+      {"/.html", "pramik"},  // a name that gives nothing
+  };
+  for (const TitleCase& c : cases) {
+    SCOPED_TRACE("page: \"" + c.path + "\"");
+    EXPECT_EQ(PageApplicationTitle(c.path), c.title);
+  }
+}
+
 }  // namespace
 }  // namespace pramik

@@ -216,7 +216,8 @@ export function decodePng(bytes) {
   return { width, height, rgb };
 }
 
-// The page's canvas as { width, height, rgb, alpha }.
+// The page's canvas as { width, height, rgb, alpha }; `page` is anything with Playwright's
+// evaluate(fn), as every engine's page in engines.mjs has.
 export async function canvasPicture(page) {
   // The pixels travel as base64: a million numbers one by one would take seconds.
   const { width, height, encoded } = await page.evaluate(() => {

@@ -1,0 +1,346 @@
+// What the page must do in every engine, written once against the driver of engines.mjs and run
+// in the engine that PRAMIK_ENGINE names (chromium, firefox or webkit): it loads, draws
+// pramik-plot's pixels, its boxes keep the keyboard, the About window works, and Konec ends it.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+
+import { launchEngine, waitFor } from './engines.mjs';
+import { canvasPicture, pictureDifferences, pixelAt, plotPicture, serveSite } from './support.mjs';
+
+const engineName = process.env.PRAMIK_ENGINE || 'chromium';
+
+const kFieldIds = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'];
+const kInitialTexts = ['-2', '3', '-5', '5', '-10', '10'];
+const kBlack = [0, 0, 0];
+// Generous: Firefox and WebKit take seconds to start under load.
+const kTestTimeout = 120000;
+
+const fieldTexts = (page) =>
+  page.evaluate((ids) => ids.map((id) => document.getElementById(id).value), kFieldIds);
+
+// Sets the fields as a paste would; `undefined` leaves a field as it is.
+const setFields = (page, texts) =>
+  page.evaluate(
+    ({ ids, texts }) => {
+      ids.forEach((id, i) => {
+        if (texts[i] === null) return;
+        const field = document.getElementById(id);
+        field.value = texts[i];
+        field.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+    },
+    { ids: kFieldIds, texts: kFieldIds.map((_, i) => (texts[i] === undefined ? null : texts[i])) },
+  );
+
+const focusedId = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
+
+const isOpen = (page, id) => page.evaluate((id) => document.getElementById(id).open, id);
+
+const isShown = (page, id) =>
+  page.evaluate((id) => getComputedStyle(document.getElementById(id)).display !== 'none', id);
+
+// The open message box as the user sees it, with the caption of its focused button.
+async function shownBox(page) {
+  await waitFor(page, () => document.getElementById('MessageBox').open, undefined, { what: 'a box' });
+  return page.evaluate(() => ({
+    caption: document.getElementById('MessageBoxCaption').textContent,
+    text: document.getElementById('MessageBoxText').textContent,
+    icon: document.getElementById('MessageBoxIcon').dataset.icon,
+    buttons: [...document.getElementById('MessageBoxButtons').children].map((b) => b.textContent),
+    focused: document.activeElement.textContent,
+  }));
+}
+
+const focusedButton = (page) => page.evaluate(() => document.activeElement.textContent);
+
+async function boxClosed(page) {
+  await waitFor(page, () => !document.getElementById('MessageBox').open, undefined, {
+    what: 'the box to close',
+  });
+}
+
+const draw = (page) => page.click('#Button1');
+
+async function assertPictureIs(page, plotArguments) {
+  const differences = pictureDifferences(await canvasPicture(page), plotPicture(plotArguments));
+  assert.deepEqual(differences, [], `the canvas differs from pramik-plot ${plotArguments.join(' ')}`);
+}
+
+// The middle of an element, in viewport coordinates.
+const middleOf = (page, id) =>
+  page.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  }, id);
+
+describe(`the page in ${engineName}`, () => {
+  let server;
+  let engine;
+
+  before(async () => {
+    server = await serveSite({ aliases: { 'PRAMIK.HTML': 'pramik.html', '': 'pramik.html' } });
+    engine = await launchEngine(engineName);
+  });
+
+  after(async () => {
+    await engine?.close();
+    await server?.close();
+  });
+
+  async function withPage(body, file = 'pramik.html') {
+    const page = await engine.open(server.base + file);
+    try {
+      await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0 && !window.pramikLeft, undefined, {
+        what: 'the core',
+      });
+      await body(page);
+    } finally {
+      await page.close();
+    }
+  }
+
+  const check = (name, body, file) => test(name, { timeout: kTestTimeout }, () => withPage(body, file));
+
+  check('starts with the window laid out, the initial texts, an empty picture and the focus in a', async (page) => {
+    const layout = await page.evaluate(() => {
+      const client = document.querySelector('#Form1 .client').getBoundingClientRect();
+      const place = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [r.left - client.left, r.top - client.top, r.width, r.height];
+      };
+      const frame = document.getElementById('Form1').getBoundingClientRect();
+      return {
+        frame: [frame.left, frame.top, frame.width, frame.height],
+        places: Object.fromEntries(['Edit1', 'Edit7', 'Button1', 'Button3', 'obrazek'].map((id) => [id, place(id)])),
+        caption: document.getElementById('Form1Caption').textContent,
+        buttons: ['Button1', 'Button2', 'Button4', 'Button3'].map((id) => document.getElementById(id).textContent),
+      };
+    });
+    assert.deepEqual(layout.frame, [2, 3, 798, 571]);
+    assert.deepEqual(layout.places, {
+      Edit1: [80, 72, 41, 24],
+      Edit7: [80, 272, 41, 24],
+      Button1: [8, 336, 73, 33],
+      Button3: [8, 480, 65, 33],
+      obrazek: [136, 72, 649, 441],
+    });
+    assert.equal(layout.caption, 'Pramik');
+    assert.deepEqual(layout.buttons, ['Kreslení', 'Nové zadání', 'Mazání', 'Konec']);
+    assert.deepEqual(await fieldTexts(page), kInitialTexts);
+    assert.equal(await focusedId(page), 'Edit1');
+    const empty = await canvasPicture(page);
+    assert.deepEqual([empty.width, empty.height], [649, 441]);
+    assert.ok(empty.alpha.every((alpha) => alpha === 0), 'nothing is painted before a drawing');
+  });
+
+  check('Tab walks the window\'s tab order and comes round; F10 and Enter open the About window', async (page) => {
+    const visited = [];
+    for (let i = 0; i < 10; ++i) {
+      await page.press('Tab');
+      visited.push(await focusedId(page));
+    }
+    assert.deepEqual(visited, ['Edit2', 'Button1', 'Button2', 'Button3', 'Edit4', 'Edit5',
+      'Edit6', 'Button4', 'Edit7', 'Edit1']);
+    await page.press('Shift+Tab');
+    assert.equal(await focusedId(page), 'Edit7');
+    await page.press('F10');
+    assert.equal(await focusedId(page), 'Oprogramu1');
+    await page.press('Enter');
+    assert.equal(await isOpen(page, 'Form2'), true);
+    assert.equal(await focusedId(page), 'Memo1');
+  });
+
+  check('Kreslení paints pramik-plot\'s pixels: the initial request, a second line, other limits', async (page) => {
+    await draw(page);
+    await assertPictureIs(page, []);
+    assert.equal(await focusedId(page), 'Button1');
+
+    await page.click('#Button2');
+    assert.deepEqual(await fieldTexts(page), ['', '', '-5', '5', '-10', '10']);
+    await setFields(page, ['1', '0']);
+    await draw(page);
+    await assertPictureIs(page, ['--line=-2,3', '--line=1,0']);
+
+    await page.click('#Button4');
+    await setFields(page, ['-0.5', '-4', '-8', '8', '-6', '6']);
+    await draw(page);
+    await assertPictureIs(page, ['--line=-0.5,-4', '--x=-8,8', '--y=-6,6']);
+  });
+
+  check('the boxes close with Enter and Esc and give the focus to the field at fault', async (page) => {
+    await setFields(page, [undefined, 'y']);
+    await draw(page);
+    assert.deepEqual(await shownBox(page), {
+      caption: 'pramik',
+      text: 'Chybně zadaný údaj b',
+      icon: '',
+      buttons: ['OK'],
+      focused: 'OK',
+    });
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await focusedId(page), 'Edit2');
+
+    await setFields(page, ['-0', '3']);
+    await draw(page);
+    assert.equal((await shownBox(page)).text, 'Chybně zadaný údaj a');
+    await page.press('Escape');
+    await boxClosed(page);
+    assert.equal(await focusedId(page), 'Edit1');
+
+    await setFields(page, ['-2', '1E5000']);
+    await draw(page);
+    const fault = await shownBox(page);
+    assert.deepEqual([fault.text, fault.icon], ['Floating point overflow.', 'stop']);
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await focusedId(page), 'Button1');
+    assert.deepEqual(await fieldTexts(page), ['-2', '1E5000', '-5', '5', '-10', '10']);
+
+    await setFields(page, kInitialTexts);
+    await draw(page);
+    assert.equal(await isOpen(page, 'MessageBox'), false);
+    assert.deepEqual(pixelAt(await canvasPicture(page), 100, 221), kBlack);
+  });
+
+  check('a box keeps the keyboard: Tab goes round its buttons, Enter presses the focused one, a click beside it does nothing', async (page) => {
+    await page.click('#Button3');
+    assert.deepEqual((await shownBox(page)).focused, 'Yes');
+    const visited = [];
+    for (const key of ['Tab', 'Tab', 'Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']) {
+      await page.press(key);
+      visited.push(await focusedButton(page));
+    }
+    assert.deepEqual(visited, ['No', 'Yes', 'No', 'Yes', 'No', 'Yes']);
+
+    await page.press('Tab');
+    const beside = await middleOf(page, 'Button4');
+    await page.clickAt(beside.x, beside.y);
+    await page.clickAt(5, 760);
+    assert.equal(await isOpen(page, 'MessageBox'), true, 'a click beside the box leaves it open');
+    assert.equal(await focusedButton(page), 'No', 'and the focus where it was');
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await isShown(page, 'Form1'), true, 'Enter on No keeps the program running');
+    assert.deepEqual(await fieldTexts(page), kInitialTexts);
+
+    // A box of one button keeps the keyboard too.
+    await setFields(page, [undefined, 'y']);
+    await draw(page);
+    await shownBox(page);
+    for (const key of ['Tab', 'Shift+Tab']) {
+      await page.press(key);
+      assert.equal(await focusedButton(page), 'OK', key);
+    }
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await focusedId(page), 'Edit2');
+  });
+
+  check('at the site\'s root the boxes\' title is the program\'s name', async (page) => {
+    await setFields(page, [undefined, 'y']);
+    await draw(page);
+    assert.equal((await shownBox(page)).caption, 'pramik');
+    await page.press('Enter');
+    await boxClosed(page);
+  }, '');
+
+  check('the boxes take the title from the page\'s file name', async (page) => {
+    await setFields(page, [undefined, 'y']);
+    await draw(page);
+    assert.equal((await shownBox(page)).caption, 'Pramik');
+    await page.press('Enter');
+    await boxClosed(page);
+  }, 'PRAMIK.HTML');
+
+  check('the About window opens modally at its place; Tab goes round it, Esc leaves it open, Konec closes it', async (page) => {
+    await page.click('#Edit2');
+    await page.click('#Oprogramu1');
+    const about = await page.evaluate(() => {
+      const frame = document.getElementById('Form2').getBoundingClientRect();
+      return {
+        open: document.getElementById('Form2').open,
+        frame: [frame.left, frame.top, frame.width, frame.height],
+        caption: document.getElementById('Form2Caption').textContent,
+        first: document.getElementById('Memo1').value.split('\n')[0],
+        focused: document.activeElement.id,
+      };
+    });
+    assert.deepEqual(about, {
+      open: true,
+      frame: [127, 165, 488, 283],
+      caption: 'O programu',
+      first: '     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ',
+      focused: 'Memo1',
+    });
+
+    const beside = await middleOf(page, 'Button4');
+    await page.clickAt(beside.x, beside.y);
+    assert.deepEqual(await fieldTexts(page), kInitialTexts, 'the main window takes no clicks');
+    assert.equal(await isOpen(page, 'Form2'), true);
+
+    await page.press('Tab');
+    assert.equal(await focusedId(page), 'Form2Button1');
+    await page.press('Tab');
+    assert.equal(await focusedId(page), 'Memo1');
+    await page.press('Shift+Tab');
+    assert.equal(await focusedId(page), 'Form2Button1');
+
+    // Twice: a browser may close a dialog on a second Esc whatever the page said to the first.
+    await page.press('Escape');
+    await page.press('Escape');
+    assert.equal(await isOpen(page, 'Form2'), true, 'Esc does not close the About window');
+    assert.equal(await focusedId(page), 'Form2Button1');
+
+    await page.press('Enter');
+    await waitFor(page, () => !document.getElementById('Form2').open, undefined, {
+      what: 'the About window to close',
+    });
+    assert.equal(await focusedId(page), 'Edit2', 'the focus goes back where it was');
+  });
+
+  // The page asks before it is left while the program runs; the harness answers, so a test that
+  // leaves it (here by loading it again) goes on.
+  check('leaving the running page is answered and the page loads again', async (page) => {
+    await setFields(page, ['7']);
+    await page.click('#Edit2');
+    await page.evaluate(() => {
+      window.pramikLeft = true;
+      setTimeout(() => location.reload(), 0);
+    });
+    await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0 && !window.pramikLeft, undefined, {
+      what: 'the page to load again',
+      timeout: 30000,
+    });
+    assert.deepEqual(await fieldTexts(page), kInitialTexts);
+  });
+
+  check('Konec asks; Esc and No change nothing, Yes ends the program, which starts again', async (page) => {
+    for (const answer of ['Escape', 'n']) {
+      await page.click('#Button3');
+      assert.deepEqual(await shownBox(page), {
+        caption: 'Confirm',
+        text: 'Opravdu chcete skončit?',
+        icon: 'question',
+        buttons: ['Yes', 'No'],
+        focused: 'Yes',
+      });
+      await page.press(answer);
+      await boxClosed(page);
+      assert.equal(await isShown(page, 'Form1'), true, answer);
+    }
+    await page.click('#Form1Close');
+    assert.equal((await shownBox(page)).caption, 'Confirm');
+    await page.press('Enter');
+    await boxClosed(page);
+    assert.equal(await isShown(page, 'Form1'), false);
+    assert.equal(await isShown(page, 'Ended'), true);
+
+    await page.click('#StartAgain');
+    await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0 && !window.pramikLeft &&
+      getComputedStyle(document.getElementById('Form1')).display !== 'none', undefined, {
+      what: 'the page to start again',
+    });
+    assert.deepEqual(await fieldTexts(page), kInitialTexts);
+  });
+});
