@@ -169,6 +169,12 @@ TEST_F(FileWriterTest, AFailingSystemCallSaysWhyAndLeavesTheOlderFileAlone) {
       {"the close failing", [](FileSystemCalls& calls) { calls.close = CloseInputOutputError; },
        EIO},
       {"the rename failing", [](FileSystemCalls& calls) { calls.rename = RenameReadOnly; }, EROFS},
+      {"the disk full, then the close failing too: the first failure is the reason",
+       [](FileSystemCalls& calls) {
+         calls.write = WriteAllButTheEndDiskFull;
+         calls.close = CloseInputOutputError;
+       },
+       ENOSPC},
   };
   const std::string older = "an older picture, to be kept";
   Write(Path("graf.png"), older);
