@@ -1,5 +1,6 @@
 # The two commands a fresh Debian machine needs: `make run` and `make test`.
-# Both install what is missing first.
+# Both install what is missing first; every target installs only the package groups it needs
+# (scripts/install-deps). `make check` is the quick loop: the host tree built and tested.
 
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
@@ -12,42 +13,66 @@ WERROR   ?= OFF
 endif
 FUZZ_SECONDS ?= 60
 
-# What the main build tree is configured with. The tree is configured again whenever this
-# changes (CI=true, WERROR, BUILD_TYPE), not only the first time.
-CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR)
+# Linking the programs and the tests is most of a rebuild after a small change; lld does it
+# several times faster than the system's default linker. LINKER=bfd gives the default back.
+LINKER   ?= lld
 
-.PHONY: all deps configure build run test test-asan test-aarch64 bench fuzz screenshot package clean FORCE \
-        web web-build bench-web
+# What the main build tree is configured with. The tree is configured again whenever this
+# changes (CI=true, WERROR, BUILD_TYPE, LINKER), not only the first time.
+CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR) \
+                     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=$(LINKER)
+
+.PHONY: all deps configure build run check test test-asan test-aarch64 bench fuzz screenshot package \
+        clean FORCE web web-build bench-web
 
 all: build
 
+# deps-<group>: the packages of one group (see scripts/install-deps); deps: all of them.
+# INSTALL_DEPS=: leaves the machine as it is (the build's own tests do so: they install nothing).
+INSTALL_DEPS ?= scripts/install-deps
+DEPS_GROUPS := build test web browser cross package bench fuzz
+.PHONY: $(addprefix deps-,$(DEPS_GROUPS))
+
 deps:
-	@scripts/install-deps
+	@$(INSTALL_DEPS) $(DEPS_GROUPS)
+
+$(addprefix deps-,$(DEPS_GROUPS)):
+	@$(INSTALL_DEPS) $(@:deps-%=%)
 
 # The options of the last configuration, rewritten (and so newer) only when they change.
 $(BUILD)/configure-options: FORCE
 	@mkdir -p $(BUILD)
 	@echo '$(CONFIGURE_OPTIONS)' | cmp -s - $@ || echo '$(CONFIGURE_OPTIONS)' >$@
 
-$(BUILD)/configured: $(BUILD)/configure-options | deps
+$(BUILD)/configured: $(BUILD)/configure-options | deps-build
 	$(CMAKE) -S . -B $(BUILD) $(CONFIGURE_OPTIONS)
 	@touch $@
 
 configure: $(BUILD)/configured
 
-build: deps configure
+build: deps-build configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/pramik
 
-test: build web-build test-asan test-aarch64
+# The quick loop: the host tree built and its tests run, without the browser edition, the
+# sanitizer build or the second processor. Left out as well: the tests labelled `browser` (they
+# need the site of make web-build) and `package` (the Debian package built and checked by
+# lintian, a minute and more); the software arithmetic is held against the x87 on a sample of
+# CHECK_DIFFERENTIAL_COUNT operand pairs instead of ten million.
+CHECK_DIFFERENTIAL_COUNT ?= 100000
+check: deps-test build
+	cd $(BUILD) && PRAMIK_DIFFERENTIAL_COUNT=$(CHECK_DIFFERENTIAL_COUNT) \
+	  ctest --output-on-failure -j $(JOBS) -LE '^(browser|package)$$'
+
+test: deps-test deps-browser deps-package build web-build test-asan test-aarch64
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers,
 # on the software arithmetic with its 128-bit helpers made of 64-bit halves (the normal build
 # uses the x87 where it can).
-test-asan: deps
+test-asan: deps-build
 	$(CMAKE) -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRAMIK_BUILD_GUI=OFF \
 	  -DPRAMIK_REAL=soft -DPRAMIK_PORTABLE_WIDE_INTEGER=ON -DPRAMIK_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
@@ -57,7 +82,7 @@ test-asan: deps
 # The standard C++ libraries and their tests on a second processor: cross-built for aarch64,
 # where long double is not the extended format and Real computes in software, and run under
 # qemu-aarch64. The picture's glyph tables are made by the generator of the normal build.
-test-aarch64: deps configure
+test-aarch64: deps-cross configure
 	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator
 	$(CMAKE) -S . -B build-aarch64 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DPRAMIK_BUILD_GUI=OFF \
@@ -66,13 +91,13 @@ test-aarch64: deps configure
 	$(CMAKE) --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench: deps-build deps-bench
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \
 	  -DPRAMIK_BUILD_BENCH=ON -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build build-bench -j $(JOBS)
 	$(CMAKE) --build build-bench --target run-benchmarks
 
-fuzz: deps
+fuzz: deps-build deps-fuzz
 	$(CMAKE) -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_COMPILER=clang++ -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_BUILD_FUZZ=ON \
 	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_WERROR=$(WERROR) \
@@ -81,11 +106,11 @@ fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) $(CMAKE) --build build-fuzz --target run-fuzzers
 
 # docs/screenshot.png: the end-to-end test's shot of the window after "Kreslení", in Xvfb.
-screenshot: build
+screenshot: deps-test build
 	PRAMIK_SCREENSHOT=$(CURDIR)/docs/screenshot.png $(BUILD)/tests/e2e/draw_in_x_server_test
 
 # The Debian package, pramik_<version>_<arch>.deb, in $(BUILD)/.
-package: build
+package: deps-package build
 	cd $(BUILD) && cpack -G DEB
 
 # The browser edition: the page and its WebAssembly core, compiled by Debian's Emscripten into
@@ -101,7 +126,7 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 GLYPH_GENERATOR := pramik-glyph-table-generator
 PAGE_GENERATOR := pramik-page-generator
 
-web-build: deps configure
+web-build: deps-web configure
 	$(CMAKE) --build $(BUILD) -j $(JOBS) --target $(GLYPH_GENERATOR) $(PAGE_GENERATOR)
 	$(EMSCRIPTEN_ENV) emcmake $(CMAKE) -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DPRAMIK_BUILD_GUI=OFF -DPRAMIK_BUILD_TESTS=OFF -DPRAMIK_WERROR=$(WERROR) \
@@ -114,7 +139,7 @@ web: web-build
 	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # The page's size on the wire and its speed in Chromium, Firefox and WebKit, measured and printed.
-bench-web: web-build
+bench-web: deps-browser web-build
 	node bench/web_page_speed.mjs $(WEB_BUILD)/site
 
 clean:

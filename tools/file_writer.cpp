@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "tools/file_system_calls.h"
 
 namespace pramik {
 namespace {
@@ -38,9 +41,9 @@ mode_t PermissionsFor(const std::string& destination) {
   return 0666 & ~mask;
 }
 
-bool WriteAll(int descriptor, std::string_view content) {
+bool WriteAll(const FileSystemCalls& calls, int descriptor, std::string_view content) {
   while (!content.empty()) {
-    const ssize_t written = write(descriptor, content.data(), content.size());
+    const ssize_t written = calls.write(descriptor, content.data(), content.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -52,7 +55,23 @@ bool WriteAll(int descriptor, std::string_view content) {
 
 }  // namespace
 
+const FileSystemCalls& SystemFileCalls() {
+  static const FileSystemCalls calls{.createTemporary = ::mkstemp,
+                                     .write = ::write,
+                                     .setPermissions = ::fchmod,
+                                     .syncData = ::fdatasync,
+                                     .close = ::close,
+                                     .rename = std::rename,
+                                     .remove = ::unlink};
+  return calls;
+}
+
 std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view content) {
+  return WriteFileReplacing(path, content, SystemFileCalls());
+}
+
+std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view content,
+                                              const FileSystemCalls& calls) {
   const std::string destination = Destination(path);
   const std::size_t slash = destination.rfind('/');
   const std::string folder =
@@ -62,19 +81,20 @@ std::optional<std::string> WriteFileReplacing(const std::string& path, std::stri
   std::vector<char> temporary(temporaryName.begin(), temporaryName.end());
   temporary.push_back('\0');
 
-  const int descriptor = mkstemp(temporary.data());
+  const int descriptor = calls.createTemporary(temporary.data());
   if (descriptor < 0) return Reason(errno);
   int error = 0;
   // The data reaches the disk before the rename, so a crash never leaves an empty or partial
   // file under the name. A file system that cannot sync at all (EINVAL) is written anyway.
-  if (!WriteAll(descriptor, content) || fchmod(descriptor, PermissionsFor(destination)) != 0 ||
-      (fdatasync(descriptor) != 0 && errno != EINVAL)) {
+  if (!WriteAll(calls, descriptor, content) ||
+      calls.setPermissions(descriptor, PermissionsFor(destination)) != 0 ||
+      (calls.syncData(descriptor) != 0 && errno != EINVAL)) {
     error = errno;
   }
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(temporary.data(), destination.c_str()) != 0) error = errno;
+  if (calls.close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0 && calls.rename(temporary.data(), destination.c_str()) != 0) error = errno;
   if (error != 0) {
-    unlink(temporary.data());
+    calls.remove(temporary.data());
     return Reason(error);
   }
   return std::nullopt;

@@ -13,6 +13,7 @@ namespace pramik {
 // A new file gets the permissions the umask allows, a replaced one keeps its own; a symbolic
 // link is followed, so the file it points to is replaced and the link stays. Returns why it could
 // not write, or nothing on success.
-std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view content);
+[[nodiscard]] std::optional<std::string> WriteFileReplacing(const std::string& path,
+                                                            std::string_view content);
 
 }  // namespace pramik

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,18 @@ TEST(GlyphsTest, EverySupportedSizeHasItsTable) {
   const auto tables = GlyphTables();
   for (std::size_t i = 1; i < tables.size(); ++i) {
     EXPECT_LT(tables[i - 1].pixelHeight, tables[i].pixelHeight);
+  }
+}
+
+// The build computes the heights it makes tables for from the text scales on its own: it makes
+// none that no supported size takes.
+TEST(GlyphsTest, EveryTableIsASupportedSize) {
+  std::set<int> supported;
+  for (const double scale : kTextScales) {
+    for (const int points : {8, 10}) supported.insert(ScaledFontPixelHeight(points, scale));
+  }
+  for (const GlyphTable& table : GlyphTables()) {
+    EXPECT_TRUE(supported.contains(table.pixelHeight)) << table.pixelHeight << " px";
   }
 }
 

@@ -1,5 +1,11 @@
+// Replacing a file whole or not at all: what a success leaves, and that every failure, from the
+// folder or from any system call on the way, says why and leaves the older file and no
+// temporary behind.
 #include "tools/file_writer.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,11 +14,53 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "tools/file_system_calls.h"
 
 namespace pramik {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Stand-ins for the system calls, each failing the way a full, read-only or broken disk does.
+int Fails(int error) {
+  errno = error;
+  return -1;
+}
+ssize_t WriteNothingDiskFull(int, const void*, size_t) {
+  return Fails(ENOSPC);
+}
+// Writes all but the last bytes, so a partial temporary file is on the disk when it fails.
+ssize_t WriteAllButTheEndDiskFull(int descriptor, const void* bytes, size_t count) {
+  constexpr size_t kEnd = 4;
+  if (count <= kEnd) return Fails(ENOSPC);
+  return ::write(descriptor, bytes, count - kEnd);
+}
+// Interrupted by a signal every other call, and a few bytes at a time between.
+ssize_t WriteInterruptedAndShort(int descriptor, const void* bytes, size_t count) {
+  static bool interrupt = false;
+  interrupt = !interrupt;
+  if (interrupt) return Fails(EINTR);
+  return ::write(descriptor, bytes, std::min<size_t>(count, 3));
+}
+int SetPermissionsNotPermitted(int, mode_t) {
+  return Fails(EPERM);
+}
+int SyncDataInputOutputError(int) {
+  return Fails(EIO);
+}
+int SyncDataNotSupported(int) {
+  return Fails(EINVAL);
+}
+// As a network file system reports a write that failed late: the descriptor is closed anyway.
+int CloseInputOutputError(int descriptor) {
+  ::close(descriptor);
+  return Fails(EIO);
+}
+int RenameReadOnly(const char*, const char*) {
+  return Fails(EROFS);
+}
 
 // A fresh, empty folder per test, removed afterwards.
 class FileWriterTest : public ::testing::Test {
@@ -98,6 +146,71 @@ TEST_F(FileWriterTest, AFailureSaysWhyAndLeavesNothingBehind) {
     EXPECT_FALSE(reason->empty());
     EXPECT_EQ(Entries(), std::set<std::string>{"folder"});
     EXPECT_TRUE(fs::is_empty(folder_ / "folder"));
+  }
+}
+
+// Every failure of a system call after the temporary file was made: its reason is the error's own
+// text, the older file is untouched and the temporary file is gone.
+TEST_F(FileWriterTest, AFailingSystemCallSaysWhyAndLeavesTheOlderFileAlone) {
+  struct Case {
+    std::string name;
+    void (*breakCall)(FileSystemCalls&);
+    int error;
+  };
+  const Case cases[] = {
+      {"nothing written, the disk full",
+       [](FileSystemCalls& calls) { calls.write = WriteNothingDiskFull; }, ENOSPC},
+      {"the disk full after a part",
+       [](FileSystemCalls& calls) { calls.write = WriteAllButTheEndDiskFull; }, ENOSPC},
+      {"permissions refused",
+       [](FileSystemCalls& calls) { calls.setPermissions = SetPermissionsNotPermitted; }, EPERM},
+      {"the data sync failing",
+       [](FileSystemCalls& calls) { calls.syncData = SyncDataInputOutputError; }, EIO},
+      {"the close failing", [](FileSystemCalls& calls) { calls.close = CloseInputOutputError; },
+       EIO},
+      {"the rename failing", [](FileSystemCalls& calls) { calls.rename = RenameReadOnly; }, EROFS},
+      {"the disk full, then the close failing too: the first failure is the reason",
+       [](FileSystemCalls& calls) {
+         calls.write = WriteAllButTheEndDiskFull;
+         calls.close = CloseInputOutputError;
+       },
+       ENOSPC},
+  };
+  const std::string older = "an older picture, to be kept";
+  Write(Path("graf.png"), older);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileSystemCalls calls = SystemFileCalls();
+    c.breakCall(calls);
+    EXPECT_EQ(WriteFileReplacing(Path("graf.png"), "a newer picture, longer than the older", calls),
+              std::optional<std::string>(std::strerror(c.error)));
+    EXPECT_EQ(Contents(Path("graf.png")), older);
+    EXPECT_EQ(Entries(), std::set<std::string>{"graf.png"});
+  }
+}
+
+// What is not a failure: a file system that cannot sync at all, and writes interrupted by
+// signals or taking only part of the bytes.
+TEST_F(FileWriterTest, UnsupportedSyncInterruptedAndShortWritesStillWriteEverything) {
+  struct Case {
+    std::string name;
+    void (*changeCall)(FileSystemCalls&);
+  };
+  const Case cases[] = {
+      {"no sync on this file system",
+       [](FileSystemCalls& calls) { calls.syncData = SyncDataNotSupported; }},
+      {"interrupted and short writes",
+       [](FileSystemCalls& calls) { calls.write = WriteInterruptedAndShort; }},
+  };
+  const std::string content = "a picture of more bytes than one short write takes";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(Path("graf.png"), "older");
+    FileSystemCalls calls = SystemFileCalls();
+    c.changeCall(calls);
+    EXPECT_EQ(WriteFileReplacing(Path("graf.png"), content, calls), std::nullopt);
+    EXPECT_EQ(Contents(Path("graf.png")), content);
+    EXPECT_EQ(Entries(), std::set<std::string>{"graf.png"});
   }
 }
 
