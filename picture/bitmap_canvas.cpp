@@ -379,13 +379,16 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   }
 }
 
-// Pens wider than this paint as this wide; the program's pens are one and three pixels wide.
+// Pens wider than this paint as this wide; the program's pens are one and three pixels wide
+// times the pixel ratio.
 constexpr int kWidestPen = 1 << 15;
 
 }  // namespace
 
 BitmapCanvas::BitmapCanvas(std::function<PixelSize()> sizeWhenCreated, double textScale)
-    : sizeWhenCreated_(std::move(sizeWhenCreated)), textScale_(textScale) {}
+    : Canvas(PixelRatio(textScale)),
+      sizeWhenCreated_(std::move(sizeWhenCreated)),
+      textScale_(textScale) {}
 
 PixelRect BitmapCanvas::PaintableArea() const {
   if (!made_) return Canvas::PaintableArea();
@@ -395,7 +398,7 @@ PixelRect BitmapCanvas::PaintableArea() const {
 void BitmapCanvas::PaintLine(Point from, Point to) {
   EnsureBitmap();
   const std::uint32_t black = PixelValue(kBlack);  // the pen's colour never changes
-  const int penWidth = std::min(settings().penWidth, kWidestPen);
+  const int penWidth = std::min(pixelRatio().PenWidth(settings().penWidth), kWidestPen);
   if (bitmap_.isEmpty()) {
     // Nothing to paint on.
   } else if (penWidth <= 1) {
@@ -407,7 +410,8 @@ void BitmapCanvas::PaintLine(Point from, Point to) {
 }
 
 bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
-  constexpr int kWidestCachedPen = 8;
+  // The line's pen at ratio 4 is 13 pixels wide.
+  constexpr int kWidestCachedPen = 16;
   if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
   if (dx < -kLongestCachedStep || dx > kLongestCachedStep || dy < -kLongestCachedStep ||

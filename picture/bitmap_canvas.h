@@ -24,8 +24,9 @@ class BitmapCanvas final : public Canvas {
  public:
   // The bitmap is made on the first painting, fill or brush change, white, at the size that
   // sizeWhenCreated gives then (the picture's size in device pixels at that moment). textScale is
-  // the number of device pixels per 96-dpi pixel: a font size of p points is drawn
-  // round(FontPixelHeight(p) x textScale) pixels high.
+  // the number of device pixels per 96-dpi pixel, the canvas's pixel ratio: a font size of p
+  // points is drawn round(FontPixelHeight(p) x textScale) pixels high, a pen of width w
+  // PixelRatio::PenWidth(w) pixels wide.
   explicit BitmapCanvas(std::function<PixelSize()> sizeWhenCreated, double textScale = 1.0);
 
   bool HasBitmap() const { return made_; }
@@ -51,9 +52,9 @@ class BitmapCanvas final : public Canvas {
     std::int64_t row, first, last;
   };
 
-  // The graph is hundreds of steps of a pixel or two in a three-pixel pen. A stroke's shape
-  // depends only on its step and the pen's width, so the shapes of short steps are worked out
-  // once per pen width and then only placed.
+  // The graph is hundreds of steps of a pixel or two in a pen three pixels wide times the ratio. A
+  // stroke's shape depends only on its step and the pen's width, so the shapes of short steps are
+  // worked out once per pen width and then only placed.
   static constexpr int kLongestCachedStep = 2;
   static constexpr int kCachedStepSide = 2 * kLongestCachedStep + 1;
   struct StepShapes {
