@@ -273,6 +273,7 @@ class Stroke {
   // Narrows [from, to] to the columns x where low <= value(x) <= high, for the linear value that
   // is atOrigin at the column origin and grows by slope per column: a few columns one by one,
   // more by bisection.
+ public:
   static bool Within(const Integer& atOrigin, std::int64_t origin, const Integer& slope,
                      const Integer& low, const Integer& high, std::int64_t& from,
                      std::int64_t& to) {
@@ -300,6 +301,7 @@ class Stroke {
     return from <= to;
   }
 
+ private:
   Point from_, to_;
   Integer dx_, dy_;
   std::int64_t square_, reach_;
@@ -352,6 +354,90 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   }
 }
 
+// A wide line whose ends both lie far off the bitmap, painted in 64-bit arithmetic: what the graph
+// of a steep line with limits in the billions draws, a step a billion rows long of which only the
+// bitmap's few hundred rows show. Returns false, painting nothing, when the line is not such a
+// line; the exact stroke then paints it.
+//
+// The pixels are exactly the stroke's. Let S be the bitmap's pixel centres' box widened by half
+// the pen on every side; S holds every point within w / 2 of a pixel. Both ends lie outside S, so
+// neither end's round cap reaches a pixel, and the part of the line inside S (S is convex: one
+// piece) either misses the segment, and nothing is painted, or lies wholly between the ends. In
+// the second case a pixel within w / 2 of the line has its nearest point of the line in S, so on
+// the segment: the pixels of the stroke are the pixels within w / 2 of the line, the band
+// |c| <= K of the stroke test alone. That test is decided once, in wide integers, together with
+// K and the cross product c at the bitmap's corner; from there c changes by the direction's
+// components from pixel to pixel, small numbers on a bitmap the line runs through.
+template <typename Take>
+bool PaintFarThroughBitmap(std::int64_t width, std::int64_t height, Point from, Point to,
+                           int penWidth, std::int64_t left, std::int64_t right, std::int64_t top,
+                           std::int64_t bottom, const Take& take) {
+  if (width >= kNear || height >= kNear || penWidth > kWidestNearPen) return false;
+  const std::int64_t w = penWidth;
+  // Outside S along one axis: twice the coordinate beyond [-w, 2 (size - 1) + w].
+  const auto outside = [w](std::int64_t value, std::int64_t size) {
+    if (value <= -kNear || value >= kNear + size) return true;
+    return 2 * value < -w || 2 * value > 2 * (size - 1) + w;
+  };
+  const auto endOutside = [&](Point end) {
+    return outside(end.x, width) || outside(end.y, height);
+  };
+  if (!endOutside(from) || !endOutside(to)) return false;
+  // Directions up to 2^36 keep c within 2^58 anywhere near the bitmap once the line meets S.
+  constexpr std::uint64_t kLongestStep = std::uint64_t{1} << 36;
+  if (Distance(from.x, to.x) >= kLongestStep || Distance(from.y, to.y) >= kLongestStep) {
+    return false;
+  }
+  const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+
+  // Does the segment meet S? In doubled coordinates S is [-w, 2 (W - 1) + w] x [-w, 2 (H - 1) + w]
+  // and has integer corners: the segment meets it unless their boxes are apart or all four
+  // corners lie strictly on one side of the line.
+  const Int192 x0 = Int192(2) * Int192(from.x), y0 = Int192(2) * Int192(from.y);
+  const Int192 x1 = Int192(2) * Int192(to.x), y1 = Int192(2) * Int192(to.y);
+  const Int192 low = Int192(-w);
+  const Int192 xHigh = Int192(2 * (width - 1) + w), yHigh = Int192(2 * (height - 1) + w);
+  if ((x0 < low && x1 < low) || (x0 > xHigh && x1 > xHigh) || (y0 < low && y1 < low) ||
+      (y0 > yHigh && y1 > yHigh)) {
+    return true;
+  }
+  int above = 0, below = 0;
+  for (const Int192& cornerX : {low, xHigh}) {
+    for (const Int192& cornerY : {low, yHigh}) {
+      const Int192 side = (cornerX - x0) * Int192(dy) - (cornerY - y0) * Int192(dx);
+      if (side > Int192(0)) ++above;
+      if (side < Int192(0)) ++below;
+    }
+  }
+  if (above == 4 || below == 4) return true;
+
+  // K, the largest with 4 K^2 <= w^2 L, below 2^44; and c at the first pixel visited.
+  const Int192 bound = Int192(w * w) * (Int192(dx) * Int192(dx) + Int192(dy) * Int192(dy));
+  std::int64_t lowK = 0, highK = std::int64_t{1} << 44;
+  while (lowK < highK) {
+    const std::int64_t middle = lowK + (highK - lowK + 1) / 2;
+    if (Int192(4) * Int192(middle) * Int192(middle) <= bound) {
+      lowK = middle;
+    } else {
+      highK = middle - 1;
+    }
+  }
+  const std::int64_t limit = lowK;
+  const Int192 corner =
+      (Int192(left) - Int192(from.x)) * Int192(dy) - (Int192(top) - Int192(from.y)) * Int192(dx);
+  constexpr std::int64_t kLargestCross = std::int64_t{1} << 60;
+  if (corner < Int192(-kLargestCross) || corner > Int192(kLargestCross)) return false;
+  std::int64_t cross = corner.Narrowed();
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    std::int64_t first = left, last = right;
+    if (Stroke<std::int64_t>::Within(cross, left, dy, -limit, limit, first, last)) {
+      take(y, first, last);
+    }
+    cross -= dx;
+  }
+  return true;
+}
+
 // Any wide line but the graph's short steps, row by row over the visible rows of the stroke.
 // Kept out of line: its exact arithmetic needs a large frame the short steps should not pay for.
 [[gnu::noinline]] void PaintStroke(PixelBuffer& bitmap, Point from, Point to, int penWidth,
@@ -372,6 +458,9 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   if (IsNear(from) && IsNear(to) && width < kNear && height < kNear && penWidth <= kWidestNearPen) {
     StrokeRuns(Stroke<std::int64_t>(from, to, penWidth, kLargestNearRoot), left, right, top, bottom,
                paint);
+  } else if (PaintFarThroughBitmap(width, height, from, to, penWidth, left, right, top, bottom,
+                                   paint)) {
+    // Painted as the band it is on the bitmap.
   } else {
     // w^2 L < 2^159, so K < 2^80.
     const Int192 largestRoot = Int192(std::int64_t{1} << 40) * Int192(std::int64_t{1} << 40);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -260,12 +261,15 @@ TEST(BitmapCanvasTest, WideLines) {
 TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
   __extension__ typedef __int128 Wide;
   std::mt19937_64 random(20261215);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     const bool far = round % 4 == 3;
+    // Steep lines whose ends both lie billions of rows off the bitmap, as the graph of a steep
+    // line with wide limits draws them, some passing the bitmap, some just missing a corner.
+    const bool steep = round >= 400;
     const std::int64_t spread = far ? std::int64_t{1} << 28 : 50;
     std::uniform_int_distribution<std::int64_t> coordinate(-spread, spread + 40);
     std::uniform_int_distribution<int> widths(2, 7);
-    const std::int64_t x0 = coordinate(random), y0 = coordinate(random);
+    std::int64_t x0 = coordinate(random), y0 = coordinate(random);
     std::int64_t x1 = coordinate(random), y1 = coordinate(random);
     if (round % 5 == 0) {  // short ones, as the graph draws them
       x1 = x0 + round % 3 - 1;
@@ -274,6 +278,15 @@ TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
     if (far) {  // through the bitmap: mirror the start about a pixel on it
       x1 = 2 * (round % 40) - x0;
       y1 = 2 * (round % 30) - y0;
+    }
+    if (steep) {
+      std::uniform_int_distribution<std::int64_t> column(-8, 48),
+          rows(std::int64_t{1} << 30, std::int64_t{1} << 35);
+      x0 = column(random);
+      x1 = x0 + round % 5 - 2;
+      y0 = -rows(random);
+      y1 = rows(random);
+      if (round % 3 == 0) std::swap(y0, y1);
     }
     const int width = widths(random);
     const Wide dx = x1 - x0, dy = y1 - y0, length = dx * dx + dy * dy, square = width * width;
