@@ -354,20 +354,24 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   }
 }
 
-// A wide line whose ends both lie far off the bitmap, painted in 64-bit arithmetic: what the graph
-// of a steep line with limits in the billions draws, a step a billion rows long of which only the
+// A wide line with an end far off the bitmap, painted in 64-bit arithmetic: what the graph of a
+// steep line with limits in the billions draws, a step a billion rows long of which only the
 // bitmap's few hundred rows show. Returns false, painting nothing, when the line is not such a
 // line; the exact stroke then paints it.
 //
-// The pixels are exactly the stroke's. Let S be the bitmap's pixel centres' box widened by half
-// the pen on every side; S holds every point within w / 2 of a pixel. Both ends lie outside S, so
-// neither end's round cap reaches a pixel, and the part of the line inside S (S is convex: one
-// piece) either misses the segment, and nothing is painted, or lies wholly between the ends. In
-// the second case a pixel within w / 2 of the line has its nearest point of the line in S, so on
-// the segment: the pixels of the stroke are the pixels within w / 2 of the line, the band
-// |c| <= K of the stroke test alone. That test is decided once, in wide integers, together with
-// K and the cross product c at the bitmap's corner; from there c changes by the direction's
-// components from pixel to pixel, small numbers on a bitmap the line runs through.
+// The pixels are exactly the stroke's. Let S be the box of the bitmap's pixel centres widened by
+// half the pen on every side; S holds every point within w / 2 of a pixel, so an end outside S
+// has no pixel in its round cap, and S (convex) meets the line in one piece, within which lies
+// the nearest point of the line to any pixel within w / 2 of it.
+// - Both ends outside S: that piece either misses the segment, and nothing is painted, or lies
+//   wholly between the ends; then the stroke's pixels are those within w / 2 of the line, the
+//   band |c| <= K of the stroke test alone.
+// - One end P inside S (so near the bitmap), the other outside: the piece holds P, and the end
+//   outside lies beyond it; the stroke's pixels are the band's on P's side of the far end, whose
+//   projection from P is not negative, and P's cap.
+// The wide numbers (K, and c at the first pixel visited when no end is near) are worked out once;
+// from there c and the projection change by the direction's components from pixel to pixel,
+// small numbers on a bitmap the line runs through.
 template <typename Take>
 bool PaintFarThroughBitmap(std::int64_t width, std::int64_t height, Point from, Point to,
                            int penWidth, std::int64_t left, std::int64_t right, std::int64_t top,
@@ -382,58 +386,85 @@ bool PaintFarThroughBitmap(std::int64_t width, std::int64_t height, Point from, 
   const auto endOutside = [&](Point end) {
     return outside(end.x, width) || outside(end.y, height);
   };
-  if (!endOutside(from) || !endOutside(to)) return false;
+  const bool fromOutside = endOutside(from), toOutside = endOutside(to);
+  if (!fromOutside && !toOutside) return false;
   // Directions up to 2^36 keep c within 2^58 anywhere near the bitmap once the line meets S.
   constexpr std::uint64_t kLongestStep = std::uint64_t{1} << 36;
   if (Distance(from.x, to.x) >= kLongestStep || Distance(from.y, to.y) >= kLongestStep) {
     return false;
   }
-  const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+  // The end the stroke is measured from: the one inside S if there is one.
+  const bool capped = !fromOutside || !toOutside;
+  const Point start = fromOutside ? to : from;
+  const Point end = fromOutside ? from : to;
+  const std::int64_t dx = end.x - start.x, dy = end.y - start.y;
 
-  // Does the segment meet S? In doubled coordinates S is [-w, 2 (W - 1) + w] x [-w, 2 (H - 1) + w]
-  // and has integer corners: the segment meets it unless their boxes are apart or all four
-  // corners lie strictly on one side of the line.
-  const Int192 x0 = Int192(2) * Int192(from.x), y0 = Int192(2) * Int192(from.y);
-  const Int192 x1 = Int192(2) * Int192(to.x), y1 = Int192(2) * Int192(to.y);
-  const Int192 low = Int192(-w);
-  const Int192 xHigh = Int192(2 * (width - 1) + w), yHigh = Int192(2 * (height - 1) + w);
-  if ((x0 < low && x1 < low) || (x0 > xHigh && x1 > xHigh) || (y0 < low && y1 < low) ||
-      (y0 > yHigh && y1 > yHigh)) {
-    return true;
-  }
-  int above = 0, below = 0;
-  for (const Int192& cornerX : {low, xHigh}) {
-    for (const Int192& cornerY : {low, yHigh}) {
-      const Int192 side = (cornerX - x0) * Int192(dy) - (cornerY - y0) * Int192(dx);
-      if (side > Int192(0)) ++above;
-      if (side < Int192(0)) ++below;
+  if (!capped) {
+    // Does the segment meet S? In doubled coordinates S is [-w, 2 (W - 1) + w] x
+    // [-w, 2 (H - 1) + w] with integer corners: the segment meets it unless their boxes are apart
+    // or all four corners lie strictly on one side of the line.
+    const Int192 x0 = Int192(2) * Int192(start.x), y0 = Int192(2) * Int192(start.y);
+    const Int192 x1 = Int192(2) * Int192(end.x), y1 = Int192(2) * Int192(end.y);
+    const Int192 low = Int192(-w);
+    const Int192 xHigh = Int192(2 * (width - 1) + w), yHigh = Int192(2 * (height - 1) + w);
+    if ((x0 < low && x1 < low) || (x0 > xHigh && x1 > xHigh) || (y0 < low && y1 < low) ||
+        (y0 > yHigh && y1 > yHigh)) {
+      return true;
     }
+    int above = 0, below = 0;
+    for (const Int192& cornerX : {low, xHigh}) {
+      for (const Int192& cornerY : {low, yHigh}) {
+        const Int192 side = (cornerX - x0) * Int192(dy) - (cornerY - y0) * Int192(dx);
+        if (side > Int192(0)) ++above;
+        if (side < Int192(0)) ++below;
+      }
+    }
+    if (above == 4 || below == 4) return true;
   }
-  if (above == 4 || below == 4) return true;
 
-  // K, the largest with 4 K^2 <= w^2 L, below 2^44; and c at the first pixel visited.
+  // K, the largest with 4 K^2 <= w^2 L (below 2^44), from an estimate made exact.
   const Int192 bound = Int192(w * w) * (Int192(dx) * Int192(dx) + Int192(dy) * Int192(dy));
-  std::int64_t lowK = 0, highK = std::int64_t{1} << 44;
-  while (lowK < highK) {
-    const std::int64_t middle = lowK + (highK - lowK + 1) / 2;
-    if (Int192(4) * Int192(middle) * Int192(middle) <= bound) {
-      lowK = middle;
-    } else {
-      highK = middle - 1;
-    }
-  }
-  const std::int64_t limit = lowK;
+  const double length = std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
+                                  static_cast<double>(dy) * static_cast<double>(dy));
+  auto limit = static_cast<std::int64_t>(static_cast<double>(w) * length / 2);
+  const auto fits = [&](std::int64_t k) { return Int192(4) * Int192(k) * Int192(k) <= bound; };
+  while (limit > 0 && !fits(limit)) --limit;
+  while (fits(limit + 1)) ++limit;
+
+  // c = (Q - start) x d and the projection a = (Q - start) . d at the row's first column.
   const Int192 corner =
-      (Int192(left) - Int192(from.x)) * Int192(dy) - (Int192(top) - Int192(from.y)) * Int192(dx);
+      (Int192(left) - Int192(start.x)) * Int192(dy) - (Int192(top) - Int192(start.y)) * Int192(dx);
   constexpr std::int64_t kLargestCross = std::int64_t{1} << 60;
   if (corner < Int192(-kLargestCross) || corner > Int192(kLargestCross)) return false;
   std::int64_t cross = corner.Narrowed();
+  // With start inside S every difference to a visited pixel is below 2^21: products below 2^58.
+  std::int64_t along = capped ? (left - start.x) * dx + (top - start.y) * dy : 0;
+  const std::int64_t square = w * w, reach = w / 2;
   for (std::int64_t y = top; y <= bottom; ++y) {
     std::int64_t first = left, last = right;
-    if (Stroke<std::int64_t>::Within(cross, left, dy, -limit, limit, first, last)) {
-      take(y, first, last);
+    bool any =
+        Stroke<std::int64_t>::Within(cross, left, dy, -limit, limit, first, last) &&
+        (!capped || Stroke<std::int64_t>::Within(along, left, dx, 0, kLargestCross, first, last));
+    if (capped && start.y >= y - reach && start.y <= y + reach) {
+      // The columns of the start's cap on this row: within w / 2 of it.
+      const std::int64_t ey = y - start.y;
+      const std::int64_t room = square - 4 * ey * ey;
+      if (room >= 0) {
+        auto h = static_cast<std::int64_t>(std::sqrt(static_cast<double>(room)) / 2);
+        while (h > 0 && 4 * h * h > room) --h;
+        while (4 * (h + 1) * (h + 1) <= room) ++h;
+        const std::int64_t capFirst = std::max(start.x - h, left);
+        const std::int64_t capLast = std::min(start.x + h, right);
+        if (capFirst <= capLast) {
+          first = any ? std::min(first, capFirst) : capFirst;
+          last = any ? std::max(last, capLast) : capLast;
+          any = true;
+        }
+      }
     }
+    if (any) take(y, first, last);
     cross -= dx;
+    along += dy;
   }
   return true;
 }

@@ -263,8 +263,8 @@ TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
   std::mt19937_64 random(20261215);
   for (int round = 0; round < 600; ++round) {
     const bool far = round % 4 == 3;
-    // Steep lines whose ends both lie billions of rows off the bitmap, as the graph of a steep
-    // line with wide limits draws them, some passing the bitmap, some just missing a corner.
+    // Steep lines with an end or both billions of rows off the bitmap, as the graph of a steep
+    // line with wide limits draws them, some passing the bitmap, some missing it.
     const bool steep = round >= 400;
     const std::int64_t spread = far ? std::int64_t{1} << 28 : 50;
     std::uniform_int_distribution<std::int64_t> coordinate(-spread, spread + 40);
@@ -286,6 +286,8 @@ TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
       x1 = x0 + round % 5 - 2;
       y0 = -rows(random);
       y1 = rows(random);
+      // Some start on the bitmap or near it, as the graph's step to or from its middle does.
+      if (round % 2 == 0) y0 = round % 37 - 4;
       if (round % 3 == 0) std::swap(y0, y1);
     }
     const int width = widths(random);
