@@ -534,18 +534,37 @@ bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint3
   constexpr int kWidestCachedPen = 16;
   if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
-  if (dx < -kLongestCachedStep || dx > kLongestCachedStep || dy < -kLongestCachedStep ||
-      dy > kLongestCachedStep) {
+  if (stepShapes_.penWidth != penWidth) stepShapes_ = StepShapes{penWidth, {}, {}, {}};
+  const std::vector<Run>* found = nullptr;
+  if (dx >= -kLongestCachedStep && dx <= kLongestCachedStep && dy >= -kLongestCachedStep &&
+      dy <= kLongestCachedStep) {
+    const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
+                                                kLongestCachedStep);
+    if (!stepShapes_.known[index]) {
+      stepShapes_.runs[index] = MakeStepShape({dx, dy}, penWidth);
+      stepShapes_.known[index] = true;
+    }
+    found = &stepShapes_.runs[index];
+  } else if (dx == 0 || dy == 0) {
+    // A tick across an axis, drawn with a wide pen at ratios from 2 on: the same few lengths
+    // over and over, a thousand times where the ticks are dense.
+    constexpr std::int64_t kLongestCachedTick = 64;
+    if (dx < -kLongestCachedTick || dx > kLongestCachedTick || dy < -kLongestCachedTick ||
+        dy > kLongestCachedTick) {
+      return false;
+    }
+    for (const auto& [step, runs] : stepShapes_.ticks) {
+      if (step == Point{dx, dy}) found = &runs;
+    }
+    if (found == nullptr) {
+      if (stepShapes_.ticks.size() >= kCachedTicks) return false;
+      stepShapes_.ticks.emplace_back(Point{dx, dy}, MakeStepShape({dx, dy}, penWidth));
+      found = &stepShapes_.ticks.back().second;
+    }
+  } else {
     return false;
   }
-  if (stepShapes_.penWidth != penWidth) stepShapes_ = StepShapes{penWidth, {}, {}};
-  const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
-                                              kLongestCachedStep);
-  if (!stepShapes_.known[index]) {
-    stepShapes_.runs[index] = MakeStepShape({dx, dy}, penWidth);
-    stepShapes_.known[index] = true;
-  }
-  const std::vector<Run>& shape = stepShapes_.runs[index];
+  const std::vector<Run>& shape = *found;
   const std::int64_t width = bitmap_.width(), height = bitmap_.height();
   const std::int64_t reach = penWidth / 2;
   if (std::min(from.x, to.x) - reach >= 0 && std::max(from.x, to.x) + reach < width &&

@@ -57,10 +57,13 @@ class BitmapCanvas final : public Canvas {
   // worked out once per pen width and then only placed.
   static constexpr int kLongestCachedStep = 2;
   static constexpr int kCachedStepSide = 2 * kLongestCachedStep + 1;
+  // And the shapes of a few longer steps along a row or a column: the ticks.
+  static constexpr std::size_t kCachedTicks = 4;
   struct StepShapes {
     int penWidth = 0;
     std::array<std::vector<Run>, kCachedStepSide * kCachedStepSide> runs;
     std::array<bool, kCachedStepSide * kCachedStepSide> known{};
+    std::vector<std::pair<Point, std::vector<Run>>> ticks;
   };
 
   void EnsureBitmap() {

@@ -22,8 +22,7 @@ std::int64_t PixelRatio::Scaled(std::int64_t ratioOneLength) const {
   return ratioOneLength < 0 ? -rounded : rounded;
 }
 
-int PixelRatio::PenWidth(int ratioOneWidth) const {
-  if (IsOne() || ratioOneWidth < 1) return ratioOneWidth;
+int PixelRatio::OddPenWidth(int ratioOneWidth) const {
   // The odd number nearest to width x r, halves (the even numbers) up: 2 floor(width r / 2) + 1.
   const double half = std::floor(static_cast<double>(ratioOneWidth) * ratio_ / 2);
   constexpr double kWidest = 1 << 20;

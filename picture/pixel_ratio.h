@@ -36,9 +36,14 @@ class PixelRatio {
   // included. Put otherwise: the pen's reach beyond its centre pixel, (width - 1) / 2, is scaled
   // by the same rule as every other length. Pens narrower than 1 pixel (drawn as one-pixel lines)
   // and every pen at ratio 1 keep their width.
-  int PenWidth(int ratioOneWidth) const;
+  int PenWidth(int ratioOneWidth) const {
+    // Asked for every line painted: the ratio-1 answer without a call.
+    return IsOne() || ratioOneWidth < 1 ? ratioOneWidth : OddPenWidth(ratioOneWidth);
+  }
 
  private:
+  int OddPenWidth(int ratioOneWidth) const;
+
   double ratio_ = 1.0;
 };
 
