@@ -99,8 +99,11 @@ void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geome
 // - no tick can fault: the extent has been computed for the first tick without a fault, and every
 //   quotient is below 2^61 in magnitude, so truncating it never leaves the 64-bit range.
 // The canvas's paintable area bounds the positions painted, lowest to highest: positions outside
-// it would only be clipped. It is the bitmap's, not the picture's: the bitmap keeps the size it
-// was made at while the picture may have changed its size since.
+// it would only be clipped. (With a pen wider than a pixel, at a ratio from 2 on, a tick just
+// outside reaches onto the edge; but there the tick on the edge is painted too, and its stroke,
+// across the same axis with the same arm, covers whatever the outer one's covers there.) It is the
+// bitmap's, not the picture's: the bitmap keeps the size it was made at while the picture may
+// have changed its size since.
 template <typename Position, typename Paint>
 void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t lowest,
                std::int64_t highest, const Position& position, const Paint& paint) {
