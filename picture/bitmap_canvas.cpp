@@ -529,40 +529,56 @@ void BitmapCanvas::PaintLine(Point from, Point to) {
   NotifyChanged();
 }
 
+BitmapCanvas::StepShapes& BitmapCanvas::ShapesForNewPen(int penWidth) {
+  // The pen used before this one moves to the second place; if this one is not the one before
+  // that, that one is forgotten.
+  std::swap(stepShapes_[0], stepShapes_[1]);
+  StepShapes& shapes = stepShapes_[0];
+  if (shapes.penWidth == penWidth) return shapes;
+  shapes.penWidth = penWidth;
+  for (std::vector<Run>& runs : shapes.runs) runs.clear();
+  shapes.known.fill(false);
+  shapes.ticks.clear();
+  return shapes;
+}
+
+const std::vector<BitmapCanvas::Run>* BitmapCanvas::TickShape(StepShapes& shapes, std::int64_t dx,
+                                                              std::int64_t dy) {
+  // A tick across an axis, drawn with a wide pen at ratios from 2 on: the same few lengths over
+  // and over, a thousand times where the ticks are dense.
+  constexpr std::int64_t kLongestCachedTick = 64;
+  if ((dx != 0 && dy != 0) || dx < -kLongestCachedTick || dx > kLongestCachedTick ||
+      dy < -kLongestCachedTick || dy > kLongestCachedTick) {
+    return nullptr;
+  }
+  for (const auto& [step, runs] : shapes.ticks) {
+    if (step.x == dx && step.y == dy) return &runs;
+  }
+  if (shapes.ticks.size() >= kCachedTicks) return nullptr;
+  shapes.ticks.emplace_back(Point{dx, dy}, MakeStepShape({dx, dy}, shapes.penWidth));
+  return &shapes.ticks.back().second;
+}
+
 bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
   // The line's pen at ratio 4 is 13 pixels wide.
   constexpr int kWidestCachedPen = 16;
   if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
-  if (stepShapes_.penWidth != penWidth) stepShapes_ = StepShapes{penWidth, {}, {}, {}};
+  StepShapes& shapes =
+      stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
   const std::vector<Run>* found = nullptr;
   if (dx >= -kLongestCachedStep && dx <= kLongestCachedStep && dy >= -kLongestCachedStep &&
       dy <= kLongestCachedStep) {
     const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
                                                 kLongestCachedStep);
-    if (!stepShapes_.known[index]) {
-      stepShapes_.runs[index] = MakeStepShape({dx, dy}, penWidth);
-      stepShapes_.known[index] = true;
+    if (!shapes.known[index]) {
+      shapes.runs[index] = MakeStepShape({dx, dy}, penWidth);
+      shapes.known[index] = true;
     }
-    found = &stepShapes_.runs[index];
-  } else if (dx == 0 || dy == 0) {
-    // A tick across an axis, drawn with a wide pen at ratios from 2 on: the same few lengths
-    // over and over, a thousand times where the ticks are dense.
-    constexpr std::int64_t kLongestCachedTick = 64;
-    if (dx < -kLongestCachedTick || dx > kLongestCachedTick || dy < -kLongestCachedTick ||
-        dy > kLongestCachedTick) {
-      return false;
-    }
-    for (const auto& [step, runs] : stepShapes_.ticks) {
-      if (step == Point{dx, dy}) found = &runs;
-    }
-    if (found == nullptr) {
-      if (stepShapes_.ticks.size() >= kCachedTicks) return false;
-      stepShapes_.ticks.emplace_back(Point{dx, dy}, MakeStepShape({dx, dy}, penWidth));
-      found = &stepShapes_.ticks.back().second;
-    }
+    found = &shapes.runs[index];
   } else {
-    return false;
+    found = TickShape(shapes, dx, dy);
+    if (found == nullptr) return false;
   }
   const std::vector<Run>& shape = *found;
   const std::int64_t width = bitmap_.width(), height = bitmap_.height();

@@ -73,6 +73,12 @@ class BitmapCanvas final : public Canvas {
   void NotifyChanged() {
     if (changed_) changed_();
   }
+  // Out of line, so that placing a shape, done hundreds of times a drawing, keeps a small frame.
+  [[gnu::noinline]] StepShapes& ShapesForNewPen(int penWidth);
+  // The cached shape of a tick's step along a row or a column; null if it is none or the cache is
+  // full.
+  [[gnu::noinline]] static const std::vector<Run>* TickShape(StepShapes& shapes, std::int64_t dx,
+                                                             std::int64_t dy);
   // Paints a short step of a wide pen from its cached shape; false if the step is not short.
   bool PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color);
   // Out of line: made once per step and pen width.
@@ -83,7 +89,8 @@ class BitmapCanvas final : public Canvas {
   std::function<void()> changed_;
   PixelBuffer bitmap_;
   bool made_ = false;
-  StepShapes stepShapes_;
+  // At ratios from 2 on the ticks' pen is wide too: the shapes of the two pens last used.
+  std::array<StepShapes, 2> stepShapes_;
 };
 
 }  // namespace pramik
