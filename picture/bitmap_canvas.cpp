@@ -523,7 +523,8 @@ void BitmapCanvas::PaintLine(Point from, Point to) {
     // Nothing to paint on.
   } else if (penWidth <= 1) {
     PaintThinLine(bitmap_, from, to, black);
-  } else if (!PlaceStepShape(from, to, penWidth, black)) {
+  } else if (!PlaceStepShape(from, to, penWidth, black) &&
+             !PlaceTickShape(from, to, penWidth, black)) {
     PaintStroke(bitmap_, from, to, penWidth, black);
   }
   NotifyChanged();
@@ -560,27 +561,36 @@ const std::vector<BitmapCanvas::Run>* BitmapCanvas::TickShape(StepShapes& shapes
 }
 
 bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
-  // The line's pen at ratio 4 is 13 pixels wide.
-  constexpr int kWidestCachedPen = 16;
   if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
+  if (dx < -kLongestCachedStep || dx > kLongestCachedStep || dy < -kLongestCachedStep ||
+      dy > kLongestCachedStep) {
+    return false;
+  }
   StepShapes& shapes =
       stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
-  const std::vector<Run>* found = nullptr;
-  if (dx >= -kLongestCachedStep && dx <= kLongestCachedStep && dy >= -kLongestCachedStep &&
-      dy <= kLongestCachedStep) {
-    const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
-                                                kLongestCachedStep);
-    if (!shapes.known[index]) {
-      shapes.runs[index] = MakeStepShape({dx, dy}, penWidth);
-      shapes.known[index] = true;
-    }
-    found = &shapes.runs[index];
-  } else {
-    found = TickShape(shapes, dx, dy);
-    if (found == nullptr) return false;
+  const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
+                                              kLongestCachedStep);
+  if (!shapes.known[index]) {
+    shapes.runs[index] = MakeStepShape({dx, dy}, penWidth);
+    shapes.known[index] = true;
   }
-  const std::vector<Run>& shape = *found;
+  PaintShape(shapes.runs[index], from, to, penWidth, color);
+  return true;
+}
+
+bool BitmapCanvas::PlaceTickShape(Point from, Point to, int penWidth, std::uint32_t color) {
+  if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
+  StepShapes& shapes =
+      stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
+  const std::vector<Run>* shape = TickShape(shapes, to.x - from.x, to.y - from.y);
+  if (shape == nullptr) return false;
+  PaintShape(*shape, from, to, penWidth, color);
+  return true;
+}
+
+void BitmapCanvas::PaintShape(const std::vector<Run>& shape, Point from, Point to, int penWidth,
+                              std::uint32_t color) {
   const std::int64_t width = bitmap_.width(), height = bitmap_.height();
   const std::int64_t reach = penWidth / 2;
   if (std::min(from.x, to.x) - reach >= 0 && std::max(from.x, to.x) + reach < width &&
@@ -591,7 +601,7 @@ bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint3
       std::uint32_t* const row = start + run.row * width;
       for (std::int64_t x = run.first; x <= run.last; ++x) row[x] = color;
     }
-    return true;
+    return;
   }
   for (const Run& run : shape) {
     const std::int64_t row = from.y + run.row;
@@ -599,7 +609,6 @@ bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint3
     const std::int64_t last = std::min(from.x + run.last, width - 1);
     if (row >= 0 && row < height && first <= last) Span(bitmap_, row, first, last, color);
   }
-  return true;
 }
 
 std::vector<BitmapCanvas::Run> BitmapCanvas::MakeStepShape(Point step, int penWidth) {

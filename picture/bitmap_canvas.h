@@ -79,8 +79,14 @@ class BitmapCanvas final : public Canvas {
   // full.
   [[gnu::noinline]] static const std::vector<Run>* TickShape(StepShapes& shapes, std::int64_t dx,
                                                              std::int64_t dy);
+  // The widest pen whose step shapes are kept: the line's pen at ratio 4 is 13 pixels wide.
+  static constexpr int kWidestCachedPen = 16;
   // Paints a short step of a wide pen from its cached shape; false if the step is not short.
   bool PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color);
+  // Likewise a tick's step; false if it is none or its shape is not kept.
+  [[gnu::noinline]] bool PlaceTickShape(Point from, Point to, int penWidth, std::uint32_t color);
+  void PaintShape(const std::vector<Run>& shape, Point from, Point to, int penWidth,
+                  std::uint32_t color);
   // Out of line: made once per step and pen width.
   [[gnu::noinline]] static std::vector<Run> MakeStepShape(Point step, int penWidth);
 
