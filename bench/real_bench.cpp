@@ -1,7 +1,9 @@
 // The arithmetic alone, built once for each backend of Real (real_bench_x87, real_bench_soft):
 // the drawing of the initial request on a canvas that paints nothing, so that only the reals,
 // the integer conversions and the canvas bookkeeping are timed, and the number conversions.
-// Goal: the software backend's drawing at most 1.5 times the x87's.
+// Goal: the software backend's drawing at most 1.5 times the x87's. And the whole drawing on the
+// bitmap, initial and extreme request, on each backend: the extreme one (a = 1E10, limits of a
+// billion) at most 1.2 times the initial one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "graph/draw.h"
 #include "graph/validation.h"
 #include "numeric/number_text.h"
+#include "picture/bitmap_canvas.h"
 
 namespace pramik {
 namespace {
@@ -36,6 +39,19 @@ void DrawInitialRequest(benchmark::State& state) {
   benchmark::DoNotOptimize(canvas.operations);
 }
 BENCHMARK(DrawInitialRequest);
+
+void DrawOnBitmap(benchmark::State& state, const PlotTexts& texts) {
+  const TPlotRequest request = std::get<TPlotRequest>(Validate(texts));
+  BitmapCanvas canvas([] { return PixelSize{649, 441}; });
+  FixedPicture picture(649, 441, canvas);
+  Draw(request, picture);  // the bitmap made and the step shapes known before timing
+  for (auto _ : state) {
+    Draw(request, picture);
+    benchmark::DoNotOptimize(canvas.Bitmap().bits());
+  }
+}
+BENCHMARK_CAPTURE(DrawOnBitmap, Initial, PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
+BENCHMARK_CAPTURE(DrawOnBitmap, Extreme, PlotTexts{"1E10", "3", "-1E9", "1E9", "-1E9", "1E9"});
 
 void ParseNumber(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ParseReal("-1234.5678E-12"));

@@ -17,14 +17,18 @@ struct Geometry {
       : xr(w - 1), yr(h + 1), cx((xr + 1) / 2), cy((yr + 1) / 2) {}
 };
 
-void DrawLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
-  canvas.TextOut({5, g.cy + 5}, request.XminText);
-  canvas.TextOut({g.xr + 1 - 14, g.cy + 5}, request.XmaxText);
-  canvas.TextOut({g.cx + 10, g.yr + 1 - 18}, request.YminText);
-  canvas.TextOut({g.cx + 10, 2}, request.YmaxText);
-  canvas.TextOut({g.cx + 5, g.cy + 5}, "0");
-  canvas.TextOut({g.xr + 1 - 14, g.cy - 18}, "x");
-  canvas.TextOut({g.cx - 10, 1}, "y");
+void DrawLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g,
+                const PixelRatio& r) {
+  // The labels at the right stand 14 pixels left of the bitmap's right edge (xr + 1); Ymin's 16
+  // rows above its bottom edge, which is yr + 1 - 2: yr + 1 - 18 at ratio 1.
+  const std::int64_t right = g.xr + 1 - r.Scaled(14);
+  canvas.TextOut({r.Scaled(5), g.cy + r.Scaled(5)}, request.XminText);
+  canvas.TextOut({right, g.cy + r.Scaled(5)}, request.XmaxText);
+  canvas.TextOut({g.cx + r.Scaled(10), g.yr + 1 - 2 - r.Scaled(16)}, request.YminText);
+  canvas.TextOut({g.cx + r.Scaled(10), r.Scaled(2)}, request.YmaxText);
+  canvas.TextOut({g.cx + r.Scaled(5), g.cy + r.Scaled(5)}, "0");
+  canvas.TextOut({right, g.cy - r.Scaled(18)}, "x");
+  canvas.TextOut({g.cx - r.Scaled(10), r.Scaled(1)}, "y");
 }
 
 // One line operation per pixel, exactly as many as the axis has pixels: the first segment has
@@ -60,17 +64,20 @@ void DrawGraph(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
   }
 }
 
-void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
+void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g,
+                        const PixelRatio& r) {
   const Real xCrossing = (Real(g.xr) * request.x0) / (request.Xmax - request.Xmin);
   const std::int64_t px = SaturatingAdd(TruncToInt(xCrossing), g.cx);
   const Real yCrossing = (Real(g.yr) * request.b) / (request.Ymax - request.Ymin);
-  const std::int64_t py = SaturatingSubtract(g.cy, TruncToInt(Real(10) + yCrossing));
+  // The label is lifted 10 pixels above the crossing: a small integer, exact as a real.
+  const Real lift(r.Scaled(10));
+  const std::int64_t py = SaturatingSubtract(g.cy, TruncToInt(lift + yCrossing));
   if (request.a > Real(0)) {
-    canvas.TextOut({SaturatingAdd(px, 2), g.cy + 5}, request.x0Text);
-    canvas.TextOut({g.cx - 38, py}, request.bText);
+    canvas.TextOut({SaturatingAdd(px, r.Scaled(2)), g.cy + r.Scaled(5)}, request.x0Text);
+    canvas.TextOut({g.cx - r.Scaled(38), py}, request.bText);
   } else if (request.a < Real(0)) {
-    canvas.TextOut({SaturatingSubtract(px, 18), g.cy + 5}, request.x0Text);
-    canvas.TextOut({g.cx + 15, py}, request.bText);
+    canvas.TextOut({SaturatingSubtract(px, r.Scaled(18)), g.cy + r.Scaled(5)}, request.x0Text);
+    canvas.TextOut({g.cx + r.Scaled(15), py}, request.bText);
   }
 }
 
@@ -92,8 +99,11 @@ void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geome
 // - no tick can fault: the extent has been computed for the first tick without a fault, and every
 //   quotient is below 2^61 in magnitude, so truncating it never leaves the 64-bit range.
 // The canvas's paintable area bounds the positions painted, lowest to highest: positions outside
-// it would only be clipped. It is the bitmap's, not the picture's: the bitmap keeps the size it
-// was made at while the picture may have changed its size since.
+// it would only be clipped. (With a pen wider than a pixel, at a ratio from 2 on, a tick just
+// outside reaches onto the edge; but there the tick on the edge is painted too, and its stroke,
+// across the same axis with the same arm, covers whatever the outer one's covers there.) It is the
+// bitmap's, not the picture's: the bitmap keeps the size it was made at while the picture may
+// have changed its size since.
 template <typename Position, typename Paint>
 void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t lowest,
                std::int64_t highest, const Position& position, const Paint& paint) {
@@ -132,25 +142,31 @@ void DrawTicks(Real lower, Real upper, std::int64_t scale, std::int64_t lowest,
 
 // A tick painter: a short line across the axis at one position; MoveOnly leaves the current
 // position where the full loop's last tick would have left it, without painting.
+// The arm is the same on both sides of the axis: the tick is symmetric about it.
 struct XTick {
   Canvas& canvas;
   std::int64_t cy;
+  std::int64_t arm;
   void operator()(std::int64_t q) const {
-    canvas.MoveTo({q, cy - 3});
-    canvas.LineTo({q, cy + 3});
+    canvas.MoveTo({q, cy - arm});
+    canvas.LineTo({q, cy + arm});
   }
-  void MoveOnly(std::int64_t q) const { canvas.MoveTo({q, cy + 3}); }
+  void MoveOnly(std::int64_t q) const { canvas.MoveTo({q, cy + arm}); }
 };
 
 struct YTick {
   Canvas& canvas;
   std::int64_t cx;
+  std::int64_t arm;
   void operator()(std::int64_t q) const {
-    canvas.MoveTo({cx - 3, q});
-    canvas.LineTo({cx + 3, q});
+    canvas.MoveTo({cx - arm, q});
+    canvas.LineTo({cx + arm, q});
   }
-  void MoveOnly(std::int64_t q) const { canvas.MoveTo({cx + 3, q}); }
+  void MoveOnly(std::int64_t q) const { canvas.MoveTo({cx + arm, q}); }
 };
+
+// A tick reaches 3 pixels to either side of its axis.
+constexpr std::int64_t kTickArm = 3;
 
 void DrawXTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
   // k * xr is an exact integer product; as reals, Real(k) * Real(xr) is that product rounded once.
@@ -166,7 +182,7 @@ void DrawXTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) 
   };
   const PixelRect area = canvas.PaintableArea();
   DrawTicks(request.Xmin, request.Xmax, g.xr, area.left, SaturatingSubtract(area.right, 1),
-            position, XTick{canvas, g.cy});
+            position, XTick{canvas, g.cy, canvas.pixelRatio().Scaled(kTickArm)});
 }
 
 void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
@@ -182,7 +198,7 @@ void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) 
   };
   const PixelRect area = canvas.PaintableArea();
   DrawTicks(request.Ymin, request.Ymax, g.yr, area.top, SaturatingSubtract(area.bottom, 1),
-            position, YTick{canvas, g.cx});
+            position, YTick{canvas, g.cx, canvas.pixelRatio().Scaled(kTickArm)});
 }
 
 }  // namespace
@@ -191,15 +207,17 @@ void Draw(const TPlotRequest& request, Picture& picture) {
   const Geometry g(picture.Width(), picture.Height());
   picture.SetVisible(true);
   Canvas& canvas = picture.GetCanvas();
+  // The offsets follow the canvas's pixel ratio; pens and fonts are scaled by the canvas itself.
+  const PixelRatio ratio = canvas.pixelRatio();
   canvas.SetFontSize(10);
-  DrawLabels(canvas, request, g);
+  DrawLabels(canvas, request, g, ratio);
   DrawAxes(canvas, g);
   canvas.SetPenWidth(3);
   DrawGraph(canvas, request, g);
   canvas.SetPenWidth(1);
   canvas.SetFontColor(kRed);
   canvas.SetFontSize(8);
-  DrawCrossingLabels(canvas, request, g);
+  DrawCrossingLabels(canvas, request, g, ratio);
   canvas.SetFontColor(kBlack);
   DrawXTicks(canvas, request, g);
   DrawYTicks(canvas, request, g);

@@ -6,6 +6,11 @@
 // operations is part of the result. Every real operation goes through the checked arithmetic in
 // the order the formulas are written; an arithmetic fault abandons the drawing where it happens
 // and leaves what was painted, and the canvas settings already changed, as they are.
+//
+// The picture's size is in device pixels and the geometry follows it; the offsets of the texts,
+// the crossing labels' lift and the ticks' arms are the ratio-1 lengths scaled by the canvas's
+// pixel ratio, and the canvas paints the pens and fonts at that ratio too. So at ratio r the
+// drawing is the ratio-1 drawing at r times the detail, and at ratio 1 it is exactly that.
 #pragma once
 
 #include "graph/validation.h"

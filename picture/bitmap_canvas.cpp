@@ -273,6 +273,7 @@ class Stroke {
   // Narrows [from, to] to the columns x where low <= value(x) <= high, for the linear value that
   // is atOrigin at the column origin and grows by slope per column: a few columns one by one,
   // more by bisection.
+ public:
   static bool Within(const Integer& atOrigin, std::int64_t origin, const Integer& slope,
                      const Integer& low, const Integer& high, std::int64_t& from,
                      std::int64_t& to) {
@@ -300,6 +301,7 @@ class Stroke {
     return from <= to;
   }
 
+ private:
   Point from_, to_;
   Integer dx_, dy_;
   std::int64_t square_, reach_;
@@ -352,6 +354,121 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   }
 }
 
+// A wide line with an end far off the bitmap, painted in 64-bit arithmetic: what the graph of a
+// steep line with limits in the billions draws, a step a billion rows long of which only the
+// bitmap's few hundred rows show. Returns false, painting nothing, when the line is not such a
+// line; the exact stroke then paints it.
+//
+// The pixels are exactly the stroke's. Let S be the box of the bitmap's pixel centres widened by
+// half the pen on every side; S holds every point within w / 2 of a pixel, so an end outside S
+// has no pixel in its round cap, and S (convex) meets the line in one piece, within which lies
+// the nearest point of the line to any pixel within w / 2 of it.
+// - Both ends outside S: that piece either misses the segment, and nothing is painted, or lies
+//   wholly between the ends; then the stroke's pixels are those within w / 2 of the line, the
+//   band |c| <= K of the stroke test alone.
+// - One end P inside S (so near the bitmap), the other outside: the piece holds P, and the end
+//   outside lies beyond it; the stroke's pixels are the band's on P's side of the far end, whose
+//   projection from P is not negative, and P's cap.
+// The wide numbers (K, and c at the first pixel visited when no end is near) are worked out once;
+// from there c and the projection change by the direction's components from pixel to pixel,
+// small numbers on a bitmap the line runs through.
+template <typename Take>
+bool PaintFarThroughBitmap(std::int64_t width, std::int64_t height, Point from, Point to,
+                           int penWidth, std::int64_t left, std::int64_t right, std::int64_t top,
+                           std::int64_t bottom, const Take& take) {
+  if (width >= kNear || height >= kNear || penWidth > kWidestNearPen) return false;
+  const std::int64_t w = penWidth;
+  // Outside S along one axis: twice the coordinate beyond [-w, 2 (size - 1) + w].
+  const auto outside = [w](std::int64_t value, std::int64_t size) {
+    if (value <= -kNear || value >= kNear + size) return true;
+    return 2 * value < -w || 2 * value > 2 * (size - 1) + w;
+  };
+  const auto endOutside = [&](Point end) {
+    return outside(end.x, width) || outside(end.y, height);
+  };
+  const bool fromOutside = endOutside(from), toOutside = endOutside(to);
+  if (!fromOutside && !toOutside) return false;
+  // Directions up to 2^36 keep c within 2^58 anywhere near the bitmap once the line meets S.
+  constexpr std::uint64_t kLongestStep = std::uint64_t{1} << 36;
+  if (Distance(from.x, to.x) >= kLongestStep || Distance(from.y, to.y) >= kLongestStep) {
+    return false;
+  }
+  // The end the stroke is measured from: the one inside S if there is one.
+  const bool capped = !fromOutside || !toOutside;
+  const Point start = fromOutside ? to : from;
+  const Point end = fromOutside ? from : to;
+  const std::int64_t dx = end.x - start.x, dy = end.y - start.y;
+
+  if (!capped) {
+    // Does the segment meet S? In doubled coordinates S is [-w, 2 (W - 1) + w] x
+    // [-w, 2 (H - 1) + w] with integer corners: the segment meets it unless their boxes are apart
+    // or all four corners lie strictly on one side of the line.
+    const Int192 x0 = Int192(2) * Int192(start.x), y0 = Int192(2) * Int192(start.y);
+    const Int192 x1 = Int192(2) * Int192(end.x), y1 = Int192(2) * Int192(end.y);
+    const Int192 low = Int192(-w);
+    const Int192 xHigh = Int192(2 * (width - 1) + w), yHigh = Int192(2 * (height - 1) + w);
+    if ((x0 < low && x1 < low) || (x0 > xHigh && x1 > xHigh) || (y0 < low && y1 < low) ||
+        (y0 > yHigh && y1 > yHigh)) {
+      return true;
+    }
+    int above = 0, below = 0;
+    for (const Int192& cornerX : {low, xHigh}) {
+      for (const Int192& cornerY : {low, yHigh}) {
+        const Int192 side = (cornerX - x0) * Int192(dy) - (cornerY - y0) * Int192(dx);
+        if (side > Int192(0)) ++above;
+        if (side < Int192(0)) ++below;
+      }
+    }
+    if (above == 4 || below == 4) return true;
+  }
+
+  // K, the largest with 4 K^2 <= w^2 L (below 2^44), from an estimate made exact.
+  const Int192 bound = Int192(w * w) * (Int192(dx) * Int192(dx) + Int192(dy) * Int192(dy));
+  const double length = std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
+                                  static_cast<double>(dy) * static_cast<double>(dy));
+  auto limit = static_cast<std::int64_t>(static_cast<double>(w) * length / 2);
+  const auto fits = [&](std::int64_t k) { return Int192(4) * Int192(k) * Int192(k) <= bound; };
+  while (limit > 0 && !fits(limit)) --limit;
+  while (fits(limit + 1)) ++limit;
+
+  // c = (Q - start) x d and the projection a = (Q - start) . d at the row's first column.
+  const Int192 corner =
+      (Int192(left) - Int192(start.x)) * Int192(dy) - (Int192(top) - Int192(start.y)) * Int192(dx);
+  constexpr std::int64_t kLargestCross = std::int64_t{1} << 60;
+  if (corner < Int192(-kLargestCross) || corner > Int192(kLargestCross)) return false;
+  std::int64_t cross = corner.Narrowed();
+  // With start inside S every difference to a visited pixel is below 2^21: products below 2^58.
+  std::int64_t along = capped ? (left - start.x) * dx + (top - start.y) * dy : 0;
+  const std::int64_t square = w * w, reach = w / 2;
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    std::int64_t first = left, last = right;
+    bool any =
+        Stroke<std::int64_t>::Within(cross, left, dy, -limit, limit, first, last) &&
+        (!capped || Stroke<std::int64_t>::Within(along, left, dx, 0, kLargestCross, first, last));
+    if (capped && start.y >= y - reach && start.y <= y + reach) {
+      // The columns of the start's cap on this row: within w / 2 of it.
+      const std::int64_t ey = y - start.y;
+      const std::int64_t room = square - 4 * ey * ey;
+      if (room >= 0) {
+        auto h = static_cast<std::int64_t>(std::sqrt(static_cast<double>(room)) / 2);
+        while (h > 0 && 4 * h * h > room) --h;
+        while (4 * (h + 1) * (h + 1) <= room) ++h;
+        const std::int64_t capFirst = std::max(start.x - h, left);
+        const std::int64_t capLast = std::min(start.x + h, right);
+        if (capFirst <= capLast) {
+          first = any ? std::min(first, capFirst) : capFirst;
+          last = any ? std::max(last, capLast) : capLast;
+          any = true;
+        }
+      }
+    }
+    if (any) take(y, first, last);
+    cross -= dx;
+    along += dy;
+  }
+  return true;
+}
+
 // Any wide line but the graph's short steps, row by row over the visible rows of the stroke.
 // Kept out of line: its exact arithmetic needs a large frame the short steps should not pay for.
 [[gnu::noinline]] void PaintStroke(PixelBuffer& bitmap, Point from, Point to, int penWidth,
@@ -372,6 +489,9 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   if (IsNear(from) && IsNear(to) && width < kNear && height < kNear && penWidth <= kWidestNearPen) {
     StrokeRuns(Stroke<std::int64_t>(from, to, penWidth, kLargestNearRoot), left, right, top, bottom,
                paint);
+  } else if (PaintFarThroughBitmap(width, height, from, to, penWidth, left, right, top, bottom,
+                                   paint)) {
+    // Painted as the band it is on the bitmap.
   } else {
     // w^2 L < 2^159, so K < 2^80.
     const Int192 largestRoot = Int192(std::int64_t{1} << 40) * Int192(std::int64_t{1} << 40);
@@ -379,13 +499,16 @@ void PaintGlyph(PixelBuffer& bitmap, const GlyphTable& table, const Glyph& glyph
   }
 }
 
-// Pens wider than this paint as this wide; the program's pens are one and three pixels wide.
+// Pens wider than this paint as this wide; the program's pens are one and three pixels wide
+// times the pixel ratio.
 constexpr int kWidestPen = 1 << 15;
 
 }  // namespace
 
 BitmapCanvas::BitmapCanvas(std::function<PixelSize()> sizeWhenCreated, double textScale)
-    : sizeWhenCreated_(std::move(sizeWhenCreated)), textScale_(textScale) {}
+    : Canvas(PixelRatio(textScale)),
+      sizeWhenCreated_(std::move(sizeWhenCreated)),
+      textScale_(textScale) {}
 
 PixelRect BitmapCanvas::PaintableArea() const {
   if (!made_) return Canvas::PaintableArea();
@@ -395,33 +518,79 @@ PixelRect BitmapCanvas::PaintableArea() const {
 void BitmapCanvas::PaintLine(Point from, Point to) {
   EnsureBitmap();
   const std::uint32_t black = PixelValue(kBlack);  // the pen's colour never changes
-  const int penWidth = std::min(settings().penWidth, kWidestPen);
+  const int penWidth = std::min(pixelRatio().PenWidth(settings().penWidth), kWidestPen);
   if (bitmap_.isEmpty()) {
     // Nothing to paint on.
   } else if (penWidth <= 1) {
     PaintThinLine(bitmap_, from, to, black);
-  } else if (!PlaceStepShape(from, to, penWidth, black)) {
+  } else if (!PlaceStepShape(from, to, penWidth, black) &&
+             !PlaceTickShape(from, to, penWidth, black)) {
     PaintStroke(bitmap_, from, to, penWidth, black);
   }
   NotifyChanged();
 }
 
+BitmapCanvas::StepShapes& BitmapCanvas::ShapesForNewPen(int penWidth) {
+  // The pen used before this one moves to the second place; if this one is not the one before
+  // that, that one is forgotten.
+  std::swap(stepShapes_[0], stepShapes_[1]);
+  StepShapes& shapes = stepShapes_[0];
+  if (shapes.penWidth == penWidth) return shapes;
+  shapes.penWidth = penWidth;
+  for (std::vector<Run>& runs : shapes.runs) runs.clear();
+  shapes.known.fill(false);
+  shapes.ticks.clear();
+  return shapes;
+}
+
+const std::vector<BitmapCanvas::Run>* BitmapCanvas::TickShape(StepShapes& shapes, std::int64_t dx,
+                                                              std::int64_t dy) {
+  // A tick across an axis, drawn with a wide pen at ratios from 2 on: the same few lengths over
+  // and over, a thousand times where the ticks are dense.
+  constexpr std::int64_t kLongestCachedTick = 64;
+  if ((dx != 0 && dy != 0) || dx < -kLongestCachedTick || dx > kLongestCachedTick ||
+      dy < -kLongestCachedTick || dy > kLongestCachedTick) {
+    return nullptr;
+  }
+  for (const auto& [step, runs] : shapes.ticks) {
+    if (step.x == dx && step.y == dy) return &runs;
+  }
+  if (shapes.ticks.size() >= kCachedTicks) return nullptr;
+  shapes.ticks.emplace_back(Point{dx, dy}, MakeStepShape({dx, dy}, shapes.penWidth));
+  return &shapes.ticks.back().second;
+}
+
 bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
-  constexpr int kWidestCachedPen = 8;
   if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
   if (dx < -kLongestCachedStep || dx > kLongestCachedStep || dy < -kLongestCachedStep ||
       dy > kLongestCachedStep) {
     return false;
   }
-  if (stepShapes_.penWidth != penWidth) stepShapes_ = StepShapes{penWidth, {}, {}};
+  StepShapes& shapes =
+      stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
   const auto index = static_cast<std::size_t>((dx + kLongestCachedStep) * kCachedStepSide + dy +
                                               kLongestCachedStep);
-  if (!stepShapes_.known[index]) {
-    stepShapes_.runs[index] = MakeStepShape({dx, dy}, penWidth);
-    stepShapes_.known[index] = true;
+  if (!shapes.known[index]) {
+    shapes.runs[index] = MakeStepShape({dx, dy}, penWidth);
+    shapes.known[index] = true;
   }
-  const std::vector<Run>& shape = stepShapes_.runs[index];
+  PaintShape(shapes.runs[index], from, to, penWidth, color);
+  return true;
+}
+
+bool BitmapCanvas::PlaceTickShape(Point from, Point to, int penWidth, std::uint32_t color) {
+  if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
+  StepShapes& shapes =
+      stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
+  const std::vector<Run>* shape = TickShape(shapes, to.x - from.x, to.y - from.y);
+  if (shape == nullptr) return false;
+  PaintShape(*shape, from, to, penWidth, color);
+  return true;
+}
+
+void BitmapCanvas::PaintShape(const std::vector<Run>& shape, Point from, Point to, int penWidth,
+                              std::uint32_t color) {
   const std::int64_t width = bitmap_.width(), height = bitmap_.height();
   const std::int64_t reach = penWidth / 2;
   if (std::min(from.x, to.x) - reach >= 0 && std::max(from.x, to.x) + reach < width &&
@@ -432,7 +601,7 @@ bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint3
       std::uint32_t* const row = start + run.row * width;
       for (std::int64_t x = run.first; x <= run.last; ++x) row[x] = color;
     }
-    return true;
+    return;
   }
   for (const Run& run : shape) {
     const std::int64_t row = from.y + run.row;
@@ -440,7 +609,6 @@ bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint3
     const std::int64_t last = std::min(from.x + run.last, width - 1);
     if (row >= 0 && row < height && first <= last) Span(bitmap_, row, first, last, color);
   }
-  return true;
 }
 
 std::vector<BitmapCanvas::Run> BitmapCanvas::MakeStepShape(Point step, int penWidth) {

@@ -24,8 +24,9 @@ class BitmapCanvas final : public Canvas {
  public:
   // The bitmap is made on the first painting, fill or brush change, white, at the size that
   // sizeWhenCreated gives then (the picture's size in device pixels at that moment). textScale is
-  // the number of device pixels per 96-dpi pixel: a font size of p points is drawn
-  // round(FontPixelHeight(p) x textScale) pixels high.
+  // the number of device pixels per 96-dpi pixel, the canvas's pixel ratio: a font size of p
+  // points is drawn round(FontPixelHeight(p) x textScale) pixels high, a pen of width w
+  // PixelRatio::PenWidth(w) pixels wide.
   explicit BitmapCanvas(std::function<PixelSize()> sizeWhenCreated, double textScale = 1.0);
 
   bool HasBitmap() const { return made_; }
@@ -51,15 +52,18 @@ class BitmapCanvas final : public Canvas {
     std::int64_t row, first, last;
   };
 
-  // The graph is hundreds of steps of a pixel or two in a three-pixel pen. A stroke's shape
-  // depends only on its step and the pen's width, so the shapes of short steps are worked out
-  // once per pen width and then only placed.
+  // The graph is hundreds of steps of a pixel or two in a pen three pixels wide times the ratio. A
+  // stroke's shape depends only on its step and the pen's width, so the shapes of short steps are
+  // worked out once per pen width and then only placed.
   static constexpr int kLongestCachedStep = 2;
   static constexpr int kCachedStepSide = 2 * kLongestCachedStep + 1;
+  // And the shapes of a few longer steps along a row or a column: the ticks.
+  static constexpr std::size_t kCachedTicks = 4;
   struct StepShapes {
     int penWidth = 0;
     std::array<std::vector<Run>, kCachedStepSide * kCachedStepSide> runs;
     std::array<bool, kCachedStepSide * kCachedStepSide> known{};
+    std::vector<std::pair<Point, std::vector<Run>>> ticks;
   };
 
   void EnsureBitmap() {
@@ -69,8 +73,20 @@ class BitmapCanvas final : public Canvas {
   void NotifyChanged() {
     if (changed_) changed_();
   }
+  // Out of line, so that placing a shape, done hundreds of times a drawing, keeps a small frame.
+  [[gnu::noinline]] StepShapes& ShapesForNewPen(int penWidth);
+  // The cached shape of a tick's step along a row or a column; null if it is none or the cache is
+  // full.
+  [[gnu::noinline]] static const std::vector<Run>* TickShape(StepShapes& shapes, std::int64_t dx,
+                                                             std::int64_t dy);
+  // The widest pen whose step shapes are kept: the line's pen at ratio 4 is 13 pixels wide.
+  static constexpr int kWidestCachedPen = 16;
   // Paints a short step of a wide pen from its cached shape; false if the step is not short.
   bool PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color);
+  // Likewise a tick's step; false if it is none or its shape is not kept.
+  [[gnu::noinline]] bool PlaceTickShape(Point from, Point to, int penWidth, std::uint32_t color);
+  void PaintShape(const std::vector<Run>& shape, Point from, Point to, int penWidth,
+                  std::uint32_t color);
   // Out of line: made once per step and pen width.
   [[gnu::noinline]] static std::vector<Run> MakeStepShape(Point step, int penWidth);
 
@@ -79,7 +95,8 @@ class BitmapCanvas final : public Canvas {
   std::function<void()> changed_;
   PixelBuffer bitmap_;
   bool made_ = false;
-  StepShapes stepShapes_;
+  // At ratios from 2 on the ticks' pen is wide too: the shapes of the two pens last used.
+  std::array<StepShapes, 2> stepShapes_;
 };
 
 }  // namespace pramik

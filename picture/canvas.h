@@ -4,12 +4,19 @@
 // current position) that lives from one drawing to the next and is never reset as a whole. Its
 // implementations (the bitmap, the vector picture, the tests' recording canvas) only decide how
 // the painting operations look; the state is kept here, once, for all of them.
+//
+// A canvas also has the device-pixel ratio it paints at. Positions are in its device pixels; the
+// pen width, like the font size, is the ratio-1 picture's and is painted at the ratio's width
+// (PixelRatio::PenWidth), so the settings mean the same on every canvas and a drawing that reads
+// the ratio (for its offsets) needs nothing else to draw at r times the detail.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "picture/pixel_ratio.h"
 
 namespace pramik {
 
@@ -57,7 +64,7 @@ inline constexpr Color kRed{255, 0, 0};
 inline constexpr Color kWindowText = kBlack;
 
 struct CanvasSettings {
-  int penWidth = 1;
+  int penWidth = 1;  // in pixels of the ratio-1 picture
   int fontSizePoints = 8;
   Color fontColor = kWindowText;
   Color brushColor = kWhite;
@@ -78,10 +85,12 @@ class Canvas {
   virtual ~Canvas() = default;
 
   const CanvasSettings& settings() const { return settings_; }
+  // Device pixels per pixel of the ratio-1 picture; 1 unless the canvas paints at more.
+  PixelRatio pixelRatio() const { return ratio_; }
 
   void MoveTo(Point to) { settings_.position = to; }
-  // With a one-pixel pen the end point is not painted and a zero-length line paints nothing; a
-  // wider pen paints a stroke of its width centred on the line, with round ends.
+  // With a pen one device pixel wide the end point is not painted and a zero-length line paints
+  // nothing; a wider pen paints a stroke of its width centred on the line, with round ends.
   void LineTo(Point to);
   // The text cell is filled with the brush colour, then the glyphs drawn in the font colour.
   void TextOut(Point at, std::string_view text);
@@ -97,6 +106,9 @@ class Canvas {
   virtual PixelRect PaintableArea() const;
 
  protected:
+  Canvas() = default;
+  explicit Canvas(PixelRatio ratio) : ratio_(ratio) {}
+
   // The painting itself; settings() holds the state to paint with. PaintText returns the width
   // of the text cell, so the current position can move to the end of the text.
   virtual void PaintLine(Point from, Point to) = 0;
@@ -107,6 +119,7 @@ class Canvas {
 
  private:
   CanvasSettings settings_;
+  PixelRatio ratio_;
 };
 
 // The picture control, as the drawing sees it: visible or hidden, its current size, its canvas.

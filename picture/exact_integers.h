@@ -35,6 +35,8 @@ class Int192 {
 
   // Halves, rounded toward minus infinity.
   Int192 Half() const;
+  // The value as a 64-bit integer; it must lie in the 64-bit range.
+  std::int64_t Narrowed() const { return static_cast<std::int64_t>(limb_[0]); }
 
  private:
   std::array<std::uint64_t, 3> limb_{};  // least significant first

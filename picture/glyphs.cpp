@@ -8,10 +8,10 @@
 namespace pramik {
 
 int ScaledFontPixelHeight(int points, double textScale) {
-  const double height = std::floor(FontPixelHeight(points) * textScale + 0.5);
+  const std::int64_t height = PixelRatio(textScale).Scaled(FontPixelHeight(points));
   // Far beyond any table; kept in range so the conversion is defined.
-  if (!(height > -1e9)) return -1000000000;
-  if (height > 1e9) return 1000000000;
+  if (height < -1000000000) return -1000000000;
+  if (height > 1000000000) return 1000000000;
   return static_cast<int>(height);
 }
 

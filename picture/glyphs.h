@@ -23,7 +23,8 @@ inline constexpr std::array<double, 13> kTextScales = {1.0,  1.25, 1.5,  1.75, 2
                                                        2.75, 3.0,  3.25, 3.5,  3.75, 4.0};
 
 // A font size in points as a character height in device pixels: its height at 96 dpi times the
-// text scale, rounded to the nearest pixel with halves up.
+// text scale, rounded as every length of the picture is (PixelRatio::Scaled): to the nearest
+// pixel, halves up. A scale that is not a finite number above 0 is taken as 1.
 int ScaledFontPixelHeight(int points, double textScale);
 
 // One glyph's ink: `rows` rows of `width` pixels, its top-left `left` pixels right of the pen and

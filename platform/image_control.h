@@ -1,10 +1,11 @@
 // The picture control: a window control that shows the bitmap the drawing paints on.
 //
 // It owns the bitmap and its canvas. The bitmap is made on first use at the control's size at
-// that moment, in device pixels: on a screen that shows a logical pixel as 1.5 or 2 device pixels
-// the drawing is made at that many pixels, with its texts scaled alike, so thin lines stay one
-// device pixel. The canvas, and with it the ratio, is settled when the canvas is first asked
-// for, by then on the screen the window stands on. Both are kept until the control is
+// that moment, in device pixels: on a screen that shows a logical pixel as 1.25, 1.5 or 2 device
+// pixels the canvas paints at that ratio, and the drawing is the laid-out picture at that many
+// times the detail (texts, their offsets, ticks and pens alike), the PNG `pramik-plot --scale`
+// writes for the ratio. The canvas, and with it the ratio, is settled when the canvas is first
+// asked for, by then on the screen the window stands on. Both are kept until the control is
 // destroyed. While the control is visible and the bitmap exists, the bitmap is shown unscaled at
 // the control's top-left; before that the window's background shows through. The control takes
 // no mouse input.

@@ -1,7 +1,9 @@
 #include "tools/plot_options.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 
 namespace pramik {
@@ -64,12 +66,56 @@ std::optional<UsageError> ReadSize(std::string_view value, PlotOptions& options)
   return std::nullopt;
 }
 
+// A plain decimal: digits, and a point with more digits after it if any. No sign, exponent or
+// blank, so "2x" or "1e0" is refused rather than read in part.
+std::optional<double> PlainDecimal(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
+  if (point != std::string_view::npos && fraction.empty()) return std::nullopt;
+  double value = 0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<UsageError> ReadScale(std::string_view value, PlotOptions& options) {
+  const std::optional<double> scale = PlainDecimal(value);
+  if (!scale || *scale < kSmallestScale || *scale > kLargestScale) {
+    return UsageError{"--scale needs a decimal number from 1 to 4, such as 1.5 or 2: " +
+                      std::string(value)};
+  }
+  options.scale = *scale;
+  return std::nullopt;
+}
+
+// The PNG's device pixels: the size times the scale, rounded as a window rounds its own.
+std::optional<UsageError> CheckScaledSize(const PlotOptions& options) {
+  const PixelRatio ratio(options.scale);
+  const std::int64_t width = ratio.Scaled(options.width);
+  const std::int64_t height = ratio.Scaled(options.height);
+  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+    return UsageError{"--size times --scale makes the PNG " + std::to_string(width) + "x" +
+                      std::to_string(height) + " pixels; at most " +
+                      std::to_string(kMaxPictureSide) + " a side and " +
+                      std::to_string(kMaxPicturePixels) + " pixels in all"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   PlotOptions options;
   options.lines.clear();
-  bool axisXGiven = false, axisYGiven = false, sizeGiven = false, outputGiven = false;
+  bool axisXGiven = false, axisYGiven = false, sizeGiven = false, scaleGiven = false;
+  bool outputGiven = false;
 
   const auto readPair =
       [](std::string_view value, std::string_view option,
@@ -108,6 +154,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (sizeGiven) return twice("--size");
       if (auto error = ReadSize(argument.substr(7), options)) return *error;
       sizeGiven = true;
+    } else if (StartsWith(argument, "--scale=")) {
+      if (scaleGiven) return twice("--scale");
+      if (auto error = ReadScale(argument.substr(8), options)) return *error;
+      scaleGiven = true;
     } else if (StartsWith(argument, "-o") || StartsWith(argument, "--output=")) {
       if (outputGiven) return twice("-o");
       if (argument == "-o") {
@@ -132,13 +182,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   } else {
     return UsageError{"the output file must end in .png or .svg: " + options.outputPath};
   }
+  if (options.format == PictureFormat::png) {
+    if (auto error = CheckScaledSize(options)) return *error;
+  }
   if (options.lines.empty()) options.lines = PlotOptions{}.lines;
   return options;
 }
 
 std::string UsageLine() {
   return "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
-         "-o FILE.png|FILE.svg";
+         "[--scale=R] -o FILE.png|FILE.svg";
 }
 
 std::string HelpText() {
@@ -155,6 +208,12 @@ std::string HelpText() {
          "                    at most " +
          side + " a side and " + std::to_string(kMaxPicturePixels) +
          " pixels in all\n"
+         "  --scale=R         the PNG at the device-pixel ratio R, a decimal from 1 to 4\n"
+         "                    (default 1): what the window shows on a screen of that ratio,\n"
+         "                    the same picture at R times the detail, so 2 for a 2x screen,\n"
+         "                    3 or 4 for print. The limits above hold for the scaled size.\n"
+         "                    An SVG keeps the laid-out size and the same strokes whatever R\n"
+         "                    is: scaling a vector picture is its viewer's work\n"
          "  -o FILE           the picture to write: a bitmap if FILE ends in .png, a vector\n"
          "                    picture if it ends in .svg\n"
          "  --help            this text\n"

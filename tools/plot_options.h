@@ -19,9 +19,14 @@ inline constexpr int kExitUsage = 64;
 inline constexpr int kExitCannotWrite = 73;
 
 // A side of the picture above this, or a picture of more pixels than this, is refused: the
-// bitmap alone takes four bytes a pixel, and no worksheet needs more.
+// bitmap alone takes four bytes a pixel, and no worksheet needs more. The limits hold for the
+// PNG's pixels, the size times the scale.
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
+
+// The device-pixel ratios --scale takes: a 4x picture is as fine as print needs.
+inline constexpr double kSmallestScale = 1;
+inline constexpr double kLargestScale = 4;
 
 enum class PictureFormat { png, svg };
 
@@ -38,6 +43,9 @@ struct PlotOptions {
   std::string Ymin = "-10", Ymax = "10";
   int width = kLaidOutPictureWidth;
   int height = kLaidOutPictureHeight;
+  // The device-pixel ratio the PNG is made at: what the window shows on a screen of that ratio.
+  // An SVG keeps the laid-out size whatever it is.
+  double scale = 1;
   std::string outputPath;
   PictureFormat format = PictureFormat::png;
   friend bool operator==(const PlotOptions&, const PlotOptions&) = default;

@@ -45,9 +45,13 @@ Result<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
     if (auto drawn = DrawLines(options, picture); !drawn) return Unexpected(drawn.error());
     return canvas.Document();
   }
-  const PixelSize size{options.width, options.height};
-  BitmapCanvas canvas([size] { return size; });
-  FixedPicture picture(options.width, options.height, canvas);
+  // At a scale the bitmap has the picture's size in device pixels, as a window on a screen of
+  // that ratio makes it, and the canvas paints at that ratio.
+  const PixelRatio ratio(options.scale);
+  const PixelSize size{static_cast<int>(ratio.Scaled(options.width)),
+                       static_cast<int>(ratio.Scaled(options.height))};
+  BitmapCanvas canvas([size] { return size; }, ratio.value());
+  FixedPicture picture(size.width, size.height, canvas);
   if (auto drawn = DrawLines(options, picture); !drawn) return Unexpected(drawn.error());
   return EncodedPng(canvas, size);
 }

@@ -27,7 +27,8 @@ PagePicture::PagePicture(double devicePixelRatio)
           scale_) {}
 
 int PagePicture::DevicePixels(int laidOut) const {
-  return static_cast<int>(std::lround(laidOut * scale_));
+  // Rounded as every length of the picture is, and as a window rounds its own size.
+  return static_cast<int>(PixelRatio(scale_).Scaled(laidOut));
 }
 
 void ConvertToRgba(const PixelBuffer& bitmap, std::vector<std::uint8_t>& rgba) {

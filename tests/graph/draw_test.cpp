@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "picture/bitmap_canvas.h"
+#include "picture/glyphs.h"
 #include "tests/support/recording_canvas.h"
 
 namespace pramik {
@@ -408,6 +412,180 @@ TEST_F(DrawTest, TicksNearTheEndsOfTheIntegerRange) {
   EXPECT_EQ(parts.xTicks.size(), 649u);
   EXPECT_EQ(parts.yTicks.size(), 443u);
 }
+
+// At device-pixel ratio r the drawing is the ratio-1 drawing at r times the detail. A handful of
+// requests, each drawn as "Kreslení" and then "Nové zadání" with the next a and b, at ratio 1 and
+// at r, on pictures of the laid-out size in device pixels, checked against each other.
+struct RatioRequest {
+  const char* name;
+  std::vector<PlotTexts> lines;
+  // For one line with ticks apart: Xmax - Xmin, and the line's rows per column at ratio 1.
+  int xExtent = 0;
+  double slope = 0;
+};
+
+struct DrawnAt {
+  PixelSize size;
+  std::vector<PaintOperation> operations;  // as recorded at the ratio
+  PixelBuffer bitmap;                      // as painted at the ratio
+};
+
+DrawnAt DrawAtRatio(const RatioRequest& request, double r) {
+  const PixelRatio ratio(r);
+  const PixelSize size{static_cast<int>(ratio.Scaled(kLaidOutPictureWidth)),
+                       static_cast<int>(ratio.Scaled(kLaidOutPictureHeight))};
+  RecordingPicture recording(size.width, size.height, ratio);
+  BitmapCanvas canvas([size] { return size; }, r);
+  FixedPicture painted(size.width, size.height, canvas);
+  for (const PlotTexts& line : request.lines) {
+    Draw(Request(line), recording);
+    Draw(Request(line), painted);
+  }
+  return DrawnAt{size, recording.canvas().operations(), canvas.Bitmap()};
+}
+
+struct TextCell {
+  std::string text;
+  std::int64_t left, top, right, bottom;
+};
+
+std::vector<TextCell> TextCells(const DrawnAt& drawn, double r) {
+  std::vector<TextCell> cells;
+  for (const PaintOperation& operation : drawn.operations) {
+    if (operation.kind != PaintOperation::Kind::kText) continue;
+    const GlyphTable& table =
+        GlyphTableFor(ScaledFontPixelHeight(operation.state.fontSizePoints, r));
+    cells.push_back({operation.text, operation.from.x, operation.from.y,
+                     operation.from.x + TextWidth(table, operation.text),
+                     operation.from.y + table.CellHeight()});
+  }
+  return cells;
+}
+
+bool IsBlack(const PixelBuffer& bitmap, std::int64_t x, std::int64_t y) {
+  return x >= 0 && y >= 0 && x < bitmap.width() && y < bitmap.height() &&
+         bitmap.pixel(static_cast<int>(x), static_cast<int>(y)) == PixelValue(kBlack);
+}
+
+// The black run through (x, y) along a column (or a row): its first and last pixel.
+std::pair<std::int64_t, std::int64_t> BlackRun(const PixelBuffer& bitmap, std::int64_t x,
+                                               std::int64_t y, bool alongColumn) {
+  const auto at = [&](std::int64_t step) {
+    return alongColumn ? IsBlack(bitmap, x, y + step) : IsBlack(bitmap, x + step, y);
+  };
+  std::int64_t before = 0, after = 0;
+  while (at(before - 1)) --before;
+  while (at(after + 1)) ++after;
+  return {(alongColumn ? y : x) + before, (alongColumn ? y : x) + after};
+}
+
+// The thickness of the axis most columns (or rows) show across it.
+std::int64_t UsualAxisThickness(const PixelBuffer& bitmap, std::int64_t axis, bool xAxis) {
+  std::map<std::int64_t, int> counts;
+  const int along = xAxis ? bitmap.width() : bitmap.height();
+  for (int i = 0; i < along; ++i) {
+    const auto [first, last] =
+        xAxis ? BlackRun(bitmap, i, axis, true) : BlackRun(bitmap, axis, i, false);
+    ++counts[last - first + 1];
+  }
+  std::int64_t usual = 0;
+  int most = 0;
+  for (const auto& [thickness, count] : counts) {
+    if (count > most) usual = thickness, most = count;
+  }
+  return usual;
+}
+
+class DrawAtPixelRatioTest : public ::testing::TestWithParam<double> {};
+
+TEST_P(DrawAtPixelRatioTest, IsTheRatioOneDrawingAtRTimesTheDetail) {
+  const double r = GetParam();
+  const PixelRatio ratio(r);
+  const RatioRequest requests[] = {
+      {"initial", {Texts("-2", "3")}, 10, 442.0 / 648},
+      {"long crossing labels", {{"3", "12345.678", "-5000", "5000", "-50000", "50000"}}},
+      {"extreme limits", {{"1E10", "3", "-1E9", "1E9", "-1E9", "1E9"}}},
+      {"negative slope", {Texts("-0.5", "-4", "8", "6")}, 16, 0.5 * 16 / 648 / 12 * 442},
+      {"three lines", {Texts("-2", "3"), Texts("1", "0"), Texts("0.5", "-2")}},
+  };
+  for (const RatioRequest& request : requests) {
+    SCOPED_TRACE(std::string(request.name) + " at ratio " + std::to_string(r));
+    const DrawnAt one = DrawAtRatio(request, 1);
+    const DrawnAt scaled = DrawAtRatio(request, r);
+
+    // The bitmap has the laid-out size in device pixels.
+    EXPECT_EQ(scaled.size, (PixelSize{static_cast<int>(std::lround(649 * r)),
+                                      static_cast<int>(std::lround(441 * r))}));
+    EXPECT_EQ(scaled.bitmap.size(), scaled.size);
+
+    // Every text at the ratio-1 text's place times r, to a pixel; none the ratio-1 picture
+    // shows whole is cut. The crossing labels stand where the crossing, truncated to a whole
+    // pixel, is: at ratio 1 that drops up to a pixel, r pixels at ratio r, where the finer
+    // pixels find the crossing more closely.
+    const std::vector<TextCell> cellsAtOne = TextCells(one, 1);
+    const std::vector<TextCell> cells = TextCells(scaled, r);
+    ASSERT_EQ(cells.size(), cellsAtOne.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const TextCell& at = cells[i];
+      const TextCell& atOne = cellsAtOne[i];
+      SCOPED_TRACE("text \"" + at.text + "\"");
+      EXPECT_EQ(at.text, atOne.text);
+      const bool crossing = i % 9 >= 7;  // after each drawing's seven limit and axis labels
+      const double tolerance = crossing ? r + 1 : 1;
+      EXPECT_LE(std::abs(at.left - std::lround(atOne.left * r)), tolerance) << at.left;
+      EXPECT_LE(std::abs(at.top - std::lround(atOne.top * r)), tolerance) << at.top;
+      const bool wholeAtOne =
+          atOne.left >= 0 && atOne.top >= 0 && atOne.right <= 649 && atOne.bottom <= 441;
+      if (wholeAtOne) {
+        EXPECT_TRUE(at.left >= 0 && at.top >= 0 && at.right <= scaled.size.width &&
+                    at.bottom <= scaled.size.height)
+            << "cut: " << at.left << ", " << at.top << " to " << at.right << ", " << at.bottom;
+      }
+    }
+
+    // The pens: the axes about r pixels thick, the ticks as wide and 3r long on either side,
+    // the line about 3r pixels wide; all of an odd width, centred on their row or column.
+    const std::int64_t xr = scaled.size.width - 1, yr = scaled.size.height + 1;
+    const std::int64_t cx = (xr + 1) / 2, cy = (yr + 1) / 2;
+    const std::int64_t thin = ratio.PenWidth(1), wide = ratio.PenWidth(3);
+    EXPECT_NEAR(thin, r, 1.0);
+    EXPECT_NEAR(wide, 3 * r, 1.0);
+    if (request.xExtent != 0) {
+      EXPECT_EQ(UsualAxisThickness(scaled.bitmap, cy, true), thin);
+      EXPECT_EQ(UsualAxisThickness(scaled.bitmap, cx, false), thin);
+      // The tick of x = -1, clear of the labels and the line.
+      const std::int64_t q = -xr / request.xExtent + cx;
+      const std::int64_t arm = ratio.Scaled(3);
+      const std::int64_t above = cy - thin / 2 - 1;  // just above the axis's stroke
+      const auto [left, right] = BlackRun(scaled.bitmap, q, above, false);
+      EXPECT_EQ(right - left + 1, thin);
+      EXPECT_EQ(left + right, 2 * q) << "centred on its column";
+      const auto [top, bottom] = BlackRun(scaled.bitmap, q, cy, true);
+      EXPECT_EQ(top, cy - arm - thin / 2);
+      // A one-pixel line leaves out its end point; a wider pen's round end reaches past it.
+      EXPECT_EQ(bottom, thin == 1 ? cy + arm - 1 : cy + arm + thin / 2);
+      // The line, with slope s on the picture, across a column away from the axes: a stroke w
+      // wide covers about w sqrt(1 + s^2) rows of it.
+      const std::int64_t column = xr / 5;
+      const auto [lineTop, lineBottom] = BlackRun(
+          scaled.bitmap, column,
+          [&] {
+            for (std::int64_t y = 0; y < scaled.size.height; ++y) {
+              if (IsBlack(scaled.bitmap, column, y) && std::abs(y - cy) > 2 * wide) return y;
+            }
+            return std::int64_t{0};
+          }(),
+          true);
+      EXPECT_NEAR(static_cast<double>(lineBottom - lineTop + 1),
+                  static_cast<double>(wide) * std::sqrt(1 + request.slope * request.slope), 1.0);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratios, DrawAtPixelRatioTest, ::testing::Values(1.25, 1.5, 2.0, 3.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "r" + std::to_string(static_cast<int>(info.param * 100));
+                         });
 
 }  // namespace
 }  // namespace pramik

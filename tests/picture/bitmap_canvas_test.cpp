@@ -8,6 +8,8 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "graph/draw.h"
@@ -259,12 +261,15 @@ TEST(BitmapCanvasTest, WideLines) {
 TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
   __extension__ typedef __int128 Wide;
   std::mt19937_64 random(20261215);
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 600; ++round) {
     const bool far = round % 4 == 3;
+    // Steep lines with an end or both billions of rows off the bitmap, as the graph of a steep
+    // line with wide limits draws them, some passing the bitmap, some missing it.
+    const bool steep = round >= 400;
     const std::int64_t spread = far ? std::int64_t{1} << 28 : 50;
     std::uniform_int_distribution<std::int64_t> coordinate(-spread, spread + 40);
     std::uniform_int_distribution<int> widths(2, 7);
-    const std::int64_t x0 = coordinate(random), y0 = coordinate(random);
+    std::int64_t x0 = coordinate(random), y0 = coordinate(random);
     std::int64_t x1 = coordinate(random), y1 = coordinate(random);
     if (round % 5 == 0) {  // short ones, as the graph draws them
       x1 = x0 + round % 3 - 1;
@@ -273,6 +278,17 @@ TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
     if (far) {  // through the bitmap: mirror the start about a pixel on it
       x1 = 2 * (round % 40) - x0;
       y1 = 2 * (round % 30) - y0;
+    }
+    if (steep) {
+      std::uniform_int_distribution<std::int64_t> column(-8, 48),
+          rows(std::int64_t{1} << 30, std::int64_t{1} << 35);
+      x0 = column(random);
+      x1 = x0 + round % 5 - 2;
+      y0 = -rows(random);
+      y1 = rows(random);
+      // Some start on the bitmap or near it, as the graph's step to or from its middle does.
+      if (round % 2 == 0) y0 = round % 37 - 4;
+      if (round % 3 == 0) std::swap(y0, y1);
     }
     const int width = widths(random);
     const Wide dx = x1 - x0, dy = y1 - y0, length = dx * dx + dy * dy, square = width * width;
@@ -540,47 +556,37 @@ TEST(BitmapCanvasTest, InitialRequestRendered) {
   EXPECT_GT(redIn[1], 0);
 }
 
-// At a device-pixel ratio of 2 the picture is drawn at its device-pixel size: the geometry follows
-// the size, thin lines stay one device pixel thick, and the texts take the 26 and 22 pixel tables.
-TEST(BitmapCanvasTest, InitialRequestAtTwiceTheDevicePixels) {
-  const ValidationResult result = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"});
-  ASSERT_TRUE(result);
-  BitmapCanvas canvas = SmallCanvas(1298, 882, 2.0);
-  FixedPicture picture(1298, 882, canvas);
-  Draw(result.value(), picture);
-  const PixelBuffer& bitmap = canvas.Bitmap();
-  const auto at = [&](int x, int y) { return Kind(bitmap.pixel(x, y)); };
-  // xr 1297, yr 883: the x axis on row 442, the y axis on column 649, one pixel each.
-  for (const int x : {0, 300, 1000, 1296}) {
-    EXPECT_EQ(at(x, 441), '.') << x;
-    EXPECT_EQ(at(x, 442), '#') << x;
-    EXPECT_EQ(at(x, 443), '.') << x;
+// At a device-pixel ratio above 1 a pen is painted at the ratio's odd width (a horizontal stroke
+// as many rows high), centred on its row; a one-pixel pen stays a one-pixel line where the ratio
+// rounds its width to 1, and at ratio 1 every pen keeps its width, even ones too.
+TEST(BitmapCanvasTest, PensArePaintedAtThePixelRatiosWidth) {
+  const struct {
+    double ratio;
+    int pen;
+    int rows;  // covered rows of a horizontal line along row 20
+  } cases[] = {
+      {1, 1, 1},   {1, 2, 3},    {1, 3, 3}, {1.25, 1, 1}, {1.25, 3, 3}, {1.5, 1, 1},
+      {1.5, 3, 5}, {1.75, 3, 5}, {2, 1, 3}, {2, 3, 7},    {2.5, 1, 3},  {2.5, 3, 7},
+      {3, 1, 3},   {3, 3, 9},    {4, 1, 5}, {4, 3, 13},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", pen " + std::to_string(c.pen));
+    BitmapCanvas canvas = SmallCanvas(40, 41, c.ratio);
+    canvas.SetPenWidth(c.pen);
+    canvas.MoveTo({10, 20});
+    canvas.LineTo({30, 20});
+    EXPECT_EQ(canvas.settings().penWidth, c.pen) << "the setting stays the ratio-1 width";
+    int first = -1, last = -1;
+    for (int y = 0; y < 41; ++y) {
+      if (Kind(canvas.Bitmap().pixel(20, y)) != '#') continue;
+      if (first < 0) first = y;
+      last = y;
+    }
+    EXPECT_EQ(last - first + 1, c.rows);
+    EXPECT_EQ(first + last, 40) << "centred on row 20";
+    // A one-pixel line leaves out its end point; a wider stroke has round ends past it.
+    EXPECT_EQ(Kind(canvas.Bitmap().pixel(30, 20)), c.rows == 1 ? '.' : '#');
   }
-  for (const int y : {0, 300, 800}) {
-    EXPECT_EQ(at(648, y), '.') << y;
-    EXPECT_EQ(at(649, y), '#') << y;
-    EXPECT_EQ(at(650, y), '.') << y;
-  }
-  // x ticks at k * 1297 / 10, truncated, + 649: 131 and 1167 for k = -4 and 4; rows 439 to 444.
-  for (const int x : {131, 1167}) {
-    EXPECT_EQ(at(x, 438), '.') << x;
-    EXPECT_EQ(at(x, 439), '#') << x;
-    EXPECT_EQ(at(x, 445), '.') << x;
-  }
-  // The "10" label's cell at (659, 2) is a 26-pixel table's: ink within it, nothing red.
-  const GlyphTable& large = GlyphTableFor(26);
-  int ink = 0;
-  for (int y = 2; y < 2 + large.CellHeight(); ++y) {
-    for (int x = 659; x < 659 + TextWidth(large, "10"); ++x) ink += at(x, y) == '#';
-  }
-  EXPECT_GT(ink, 2 * 20);  // two digits 20 rows high at least
-  // "1.50" in red at (px + 2, cy + 5) with px = trunc(1297 * 1.5 / 10) + 649 = 843.
-  const GlyphTable& small = GlyphTableFor(22);
-  int red = 0;
-  for (int y = 447; y < 447 + small.CellHeight(); ++y) {
-    for (int x = 845; x < 845 + TextWidth(small, "1.50"); ++x) red += at(x, y) == 'r';
-  }
-  EXPECT_GT(red, 4 * 10);
 }
 
 }  // namespace

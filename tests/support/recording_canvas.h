@@ -75,6 +75,9 @@ class RecordingCanvas final : public Canvas {
   // The width the recorded texts report for their cell, per character.
   static constexpr std::int64_t kCharacterWidth = 6;
 
+  RecordingCanvas() = default;
+  explicit RecordingCanvas(PixelRatio ratio) : Canvas(ratio) {}
+
   const std::vector<PaintOperation>& operations() const { return operations_; }
   int brushChanges() const { return brushChanges_; }
   void ClearRecording() { operations_.clear(); }
@@ -126,6 +129,9 @@ class RecordingPicture final : public Picture {
  public:
   RecordingPicture() = default;
   RecordingPicture(int width, int height) : width_(width), height_(height) {}
+  // A picture of so many device pixels whose canvas paints at a pixel ratio.
+  RecordingPicture(int width, int height, PixelRatio ratio)
+      : width_(width), height_(height), canvas_(ratio) {}
 
   bool IsVisible() const override { return visible_; }
   void SetVisible(bool visible) override { visible_ = visible; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pramik {
@@ -31,6 +32,7 @@ TEST(ParseCommandLineTest, DefaultsAreTheWindowsInitialTexts) {
   EXPECT_EQ(options.Ymax, "10");
   EXPECT_EQ(options.width, 649);
   EXPECT_EQ(options.height, 441);
+  EXPECT_EQ(options.scale, 1.0);
   EXPECT_EQ(options.outputPath, "graf.png");
   EXPECT_EQ(options.format, PictureFormat::png);
 }
@@ -57,6 +59,20 @@ TEST(ParseCommandLineTest, LargestPictures) {
   const PlotOptions square = ExpectOptions({"--size=4096x4096", "-o", "-a.png"});
   EXPECT_EQ(square.width, 4096);
   EXPECT_EQ(square.outputPath, "-a.png");
+}
+
+// The scale is a plain decimal from 1 to 4; the size limits hold for the PNG's scaled pixels,
+// not for an SVG, which keeps the laid-out size.
+TEST(ParseCommandLineTest, ScalesFromOneToFour) {
+  for (const auto& [text, value] :
+       {std::pair{"1", 1.0}, std::pair{"1.25", 1.25}, std::pair{"1.5", 1.5}, std::pair{"2", 2.0},
+        std::pair{"2.50", 2.5}, std::pair{"4.0", 4.0}}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ExpectOptions({std::string("--scale=") + text, "-o", "a.png"}).scale, value);
+  }
+  EXPECT_EQ(ExpectOptions({"--scale=2", "--size=4096x4096", "-o", "a.svg"}).scale, 2.0);
+  const PlotOptions largest = ExpectOptions({"--scale=4", "--size=1024x1024", "-o", "a.png"});
+  EXPECT_EQ(largest.width, 1024);  // 4096 x 4096 pixels in the PNG
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionWinOverTheRest) {
@@ -104,6 +120,37 @@ TEST(ParseCommandLineTest, WrongCommandLinesSayWhatIsWrong) {
        "--size allows at most 16777216 pixels in all (4096x4096): 4097x4096"},
       {{"--size=8192x8192", "-o", "a.png"},
        "--size allows at most 16777216 pixels in all (4096x4096): 8192x8192"},
+      {{"--scale=0", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 0"},
+      {{"--scale=-1", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: -1"},
+      {{"--scale=5", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 5"},
+      {{"--scale=4.01", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 4.01"},
+      {{"--scale=0.99", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 0.99"},
+      {{"--scale=abc", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: abc"},
+      {{"--scale=2x", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 2x"},
+      {{"--scale=1e0", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 1e0"},
+      {{"--scale=1,5", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 1,5"},
+      {{"--scale= 2", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2:  2"},
+      {{"--scale=2.", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: 2."},
+      {{"--scale=", "-o", "a.png"},
+       "--scale needs a decimal number from 1 to 4, such as 1.5 or 2: "},
+      {{"--scale=2", "--scale=2", "-o", "a.png"}, "--scale given more than once"},
+      {{"--scale=2", "--size=4096x4096", "-o", "a.png"},
+       "--size times --scale makes the PNG 8192x8192 pixels; at most 8192 a side and 16777216 "
+       "pixels in all"},
+      {{"--scale=1.5", "--size=6000x2", "-o", "a.png"},
+       "--size times --scale makes the PNG 9000x3 pixels; at most 8192 a side and 16777216 "
+       "pixels in all"},
       {{"--bogus", "-o", "a.png"}, "unknown option: --bogus"},
       {{"-o", "a.png", "b.png"}, "unexpected argument: b.png"},
   };

@@ -39,7 +39,7 @@ QByteArray Contents(const QString& path) {
 
 const QString kUsage = QStringLiteral(
     "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
-    "-o FILE.png|FILE.svg\n");
+    "[--scale=R] -o FILE.png|FILE.svg\n");
 
 }  // namespace
 
@@ -98,6 +98,14 @@ class PramikPlotTest : public QObject {
     row("size too large for memory", QStringList{"--size=8000x8000"} + png, 64,
         "pramik-plot: --size allows at most 16777216 pixels in all (4096x4096): 8000x8000\n" +
             kUsage);
+    for (const char* scale : {"0", "-1", "5", "abc", "2x"}) {
+      row(qPrintable(QStringLiteral("scale ") + QLatin1String(scale)),
+          QStringList{QStringLiteral("--scale=") + QLatin1String(scale)} + png, 64,
+          QStringLiteral("pramik-plot: --scale needs a decimal number from 1 to 4, such as 1.5 "
+                         "or 2: ") +
+              QLatin1String(scale) + QStringLiteral("\n") + kUsage,
+          true);
+    }
     row("unknown option", QStringList{"--dpi=300"} + svg, 64,
         "pramik-plot: unknown option: --dpi=300\n" + kUsage, true);
     row("other ending", {"-o", "{out}.pdf"}, 64,
@@ -165,6 +173,31 @@ class PramikPlotTest : public QObject {
     QVERIFY(Contents(output).startsWith("<?xml"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("graf.svg")});
+  }
+
+  // --scale=2 writes the picture at twice the detail, 1298 x 882; the SVG keeps the laid-out size
+  // and is the same file whatever the scale.
+  void scaleMakesThePngFinerAndLeavesTheSvg() {
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("graf.png"));
+    QCOMPARE(RunPlot({"--scale=2", "-o", "{out}"}, png).exitCode, 0);
+    // The PNG's size, from its header (the first chunk, IHDR): width and height, big-endian.
+    const QByteArray bytes = Contents(png);
+    QVERIFY(bytes.size() > 24);
+    const auto number = [&](int at) {
+      return (static_cast<quint32>(static_cast<quint8>(bytes[at])) << 24) |
+             (static_cast<quint32>(static_cast<quint8>(bytes[at + 1])) << 16) |
+             (static_cast<quint32>(static_cast<quint8>(bytes[at + 2])) << 8) |
+             static_cast<quint32>(static_cast<quint8>(bytes[at + 3]));
+    };
+    QCOMPARE(bytes.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(number(16), 1298u);
+    QCOMPARE(number(20), 882u);
+    const QString svg = folder.filePath(QStringLiteral("graf.svg"));
+    const QString svgAtScale = folder.filePath(QStringLiteral("graf2.svg"));
+    QCOMPARE(RunPlot({"-o", "{out}"}, svg).exitCode, 0);
+    QCOMPARE(RunPlot({"--scale=2.5", "-o", "{out}"}, svgAtScale).exitCode, 0);
+    QCOMPARE(Contents(svgAtScale), Contents(svg));
   }
 
   void helpAndVersion() {

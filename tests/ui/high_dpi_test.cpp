@@ -1,9 +1,11 @@
 // The main window on a HiDPI screen (the test runs at the device-pixel ratio QT_SCALE_FACTOR
-// gives, 1.5 or 2, with the layout at 96 dpi): the picture's bitmap is made at the picture's
-// size in device pixels and drawn at that size, thin lines one device pixel, texts at the scaled
-// font size, and shown unscaled.
+// gives, 1.25, 1.5 or 2, with the layout at 96 dpi): the picture's bitmap is made at the
+// picture's size in device pixels and drawn there at r times the detail, pixel for pixel what
+// `pramik-plot --scale=r` writes, and shown unscaled; the saved and copied pictures are that PNG.
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,8 +19,43 @@
 namespace pramik {
 namespace {
 
-bool IsBlack(const QImage& image, int x, int y) {
-  return image.pixel(x, y) == qRgb(0, 0, 0);
+// pramik-plot's PNG at this scale for the lines given, as an image of plain pixels.
+QImage PlotAtScale(qreal ratio, const QStringList& lines) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("graf.png"));
+  QStringList arguments;
+  for (const QString& line : lines) arguments << QStringLiteral("--line=") + line;
+  arguments << QStringLiteral("--scale=") + QString::number(ratio) << QStringLiteral("-o") << path;
+  QProcess plot;
+  plot.start(QStringLiteral(PRAMIK_PLOT), arguments);
+  if (!plot.waitForFinished(60'000) || plot.exitCode() != 0) return {};
+  return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// The picture's pixels without their ratio: a file's pixels are just pixels.
+QImage PlainPixels(const QImage& image) {
+  QImage plain = image.convertToFormat(QImage::Format_RGB32);
+  plain.setDevicePixelRatio(1);
+  return plain;
+}
+
+// The first pixel where two images differ, for the failure message; empty if they do not.
+QString FirstDifference(const QImage& actual, const QImage& expected) {
+  if (actual.size() != expected.size()) {
+    return QStringLiteral("size %1 x %2, expected %3 x %4")
+        .arg(actual.width())
+        .arg(actual.height())
+        .arg(expected.width())
+        .arg(expected.height());
+  }
+  for (int y = 0; y < actual.height(); ++y) {
+    for (int x = 0; x < actual.width(); ++x) {
+      if (actual.pixel(x, y) != expected.pixel(x, y)) {
+        return QStringLiteral("(%1, %2) differs").arg(x).arg(y);
+      }
+    }
+  }
+  return {};
 }
 
 class HighDpiTest : public QObject {
@@ -56,62 +93,21 @@ class HighDpiTest : public QObject {
     QCOMPARE(picture.AsPicture().Height(), qRound(441 * ratio_));
   }
 
-  // The drawing's geometry follows the device-pixel size: the axes through its middle, one
-  // device pixel thick, a tick at every integer where the geometry puts it for that size.
-  void TheInitialGraphIsDrawnAtTheDevicePixelSize() {
+  // "Kreslení", then "Nové zadání" with another line: the bitmap is pramik-plot's PNG at the
+  // same scale, pixel for pixel, so every length on it follows the ratio as pramik-plot's do.
+  void TheBitmapIsPramikPlotsAtTheSameScale() {
+    form_->Button1Click();
+    form_->Button2Click();
+    form_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("0.5"));
+    form_->findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("-2"));
     form_->Button1Click();
     QVERIFY(boxes_.shown.empty());
     const QImage bitmap = Picture()->Image();
-    const int W = qRound(649 * ratio_);
-    const int H = qRound(441 * ratio_);
-    QCOMPARE(bitmap.size(), QSize(W, H));
     QCOMPARE(bitmap.devicePixelRatio(), ratio_);
-    const int xr = W - 1;
-    const int yr = H + 1;
-    const int cx = (xr + 1) / 2;
-    const int cy = (yr + 1) / 2;
-
-    // The x ticks, q = trunc(k xr / 10) + cx for the limits -5 and 5, each from row cy - 3 to
-    // cy + 2; integer division truncates toward zero as the drawing does.
-    QList<int> tickColumns;
-    for (int k = -5; k <= 5; ++k) {
-      const int q = k * xr / 10 + cx;
-      tickColumns << q;
-      QVERIFY2(IsBlack(bitmap, q, cy - 3) && IsBlack(bitmap, q, cy + 2),
-               qPrintable(QString::number(k)));
-      if (k != 0) {
-        QVERIFY2(!IsBlack(bitmap, q, cy - 4) && !IsBlack(bitmap, q, cy + 3),
-                 qPrintable(QString::number(k)));
-      }
-    }
-    // The y ticks, q = cy - trunc(k yr / 20) for the limits -10 and 10, from column cx - 3 to
-    // cx + 2, where they fall on the bitmap.
-    for (int k = -10; k <= 10; ++k) {
-      const int q = cy - k * yr / 20;
-      if (q < 0 || q >= H) continue;
-      QVERIFY2(IsBlack(bitmap, cx - 3, q) && IsBlack(bitmap, cx + 2, q),
-               qPrintable(QString::number(k)));
-    }
-
-    // The x axis, one device pixel thick: on row cy alone, wherever no tick, label or the graph
-    // is near. The graph, three pixels wide, crosses it at x = 1.5.
-    const int crossing = 15 * xr / 100 + cx;
-    int checked = 0;
-    for (int x = 0; x < xr; ++x) {
-      bool nearOther = std::abs(x - crossing) <= 8 || (x >= cx - 3 && x <= cx + 2) || x >= W - 20;
-      for (const int q : tickColumns) nearOther = nearOther || std::abs(x - q) <= 1;
-      if (nearOther) continue;
-      ++checked;
-      QVERIFY2(IsBlack(bitmap, x, cy), qPrintable(QString::number(x)));
-      QVERIFY2(!IsBlack(bitmap, x, cy - 1) && !IsBlack(bitmap, x, cy + 1),
-               qPrintable(QString::number(x)));
-    }
-    QVERIFY(checked > W / 2);
-    // The y axis likewise on column cx, here between the ticks of 9 and 8, clear of the labels.
-    for (int y = cy - 9 * yr / 20 + 2; y <= cy - 8 * yr / 20 - 2; ++y) {
-      QVERIFY(IsBlack(bitmap, cx, y));
-      QVERIFY(!IsBlack(bitmap, cx - 1, y) && !IsBlack(bitmap, cx + 1, y));
-    }
+    const QImage expected = PlotAtScale(ratio_, {QStringLiteral("-2,3"), QStringLiteral("0.5,-2")});
+    QVERIFY(!expected.isNull());
+    const QString difference = FirstDifference(PlainPixels(bitmap), expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 
   // On the screen every bitmap pixel is one device pixel: the control's own rendering at the
@@ -163,9 +159,9 @@ class HighDpiTest : public QObject {
     }
   }
 
-  // The saved SVG is pramik-plot's at the laid-out size whatever the ratio; the PNG holds the
-  // bitmap's device pixels, as shown.
-  void SavedFilesKeepTheirSizes() {
+  // The saved SVG is pramik-plot's at the laid-out size whatever the ratio; the saved PNG and
+  // the copied picture are pramik-plot's PNG at the screen's ratio.
+  void SavedAndCopiedPicturesArePramikPlotsAtTheScreensRatio() {
     form_->Button1Click();
     QTemporaryDir folder;
     const QString svg = folder.filePath(QStringLiteral("okno.svg"));
@@ -182,9 +178,14 @@ class HighDpiTest : public QObject {
     QVERIFY(saved.open(QIODevice::ReadOnly) && expected.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), expected.readAll());
 
-    QImage bitmap = Picture()->Image().copy();
-    bitmap.setDevicePixelRatio(1);  // a file's pixels are just pixels
-    QCOMPARE(QImage(png).convertToFormat(QImage::Format_RGB32), bitmap);
+    const QImage atScale = PlotAtScale(ratio_, {QStringLiteral("-2,3")});
+    QVERIFY(!atScale.isNull());
+    QString difference =
+        FirstDifference(QImage(png).convertToFormat(QImage::Format_RGB32), atScale);
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("saved: ") + difference));
+    form_->findChild<QAction*>(QStringLiteral("Kopirovatobrazek1"))->trigger();
+    difference = FirstDifference(PlainPixels(QGuiApplication::clipboard()->image()), atScale);
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("copied: ") + difference));
     QVERIFY(boxes_.shown.empty());
   }
 };

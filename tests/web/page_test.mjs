@@ -581,29 +581,38 @@ describe('the page offline', () => {
   });
 });
 
-describe('the page on a high-density screen', () => {
-  test('the bitmap has the device pixels, the window its laid-out size', async () => {
-    const server = await serveSite();
-    const browser = await launchBrowser({ deviceScaleFactor: 2 });
-    try {
-      const page = await openPage(browser.context, server.base);
-      await draw(page);
-      const picture = await canvasPicture(page);
-      assert.deepEqual([picture.width, picture.height], [1298, 882]);
-      const shown = await page.evaluate(() => {
-        const r = document.getElementById('obrazek').getBoundingClientRect();
-        return [r.width, r.height];
-      });
-      assert.deepEqual(shown, [649, 441]);
-      // At 1298 x 882 the x axis runs along row 442 and the y axis down column 649.
-      assert.deepEqual(pixelAt(picture, 10, 442), kBlack);
-      assert.deepEqual(pixelAt(picture, 649, 10), kBlack);
-    } finally {
-      await browser.close();
-      await server.close();
-    }
+// At devicePixelRatio r the canvas holds the picture at r times the detail: pramik-plot's PNG
+// at --scale=r, pixel for pixel, while the window keeps its laid-out size.
+for (const ratio of [2, 3]) {
+  describe(`the page at devicePixelRatio ${ratio}`, () => {
+    test('the canvas is pramik-plot --scale\'s picture, the window its laid-out size', async () => {
+      const server = await serveSite();
+      const browser = await launchBrowser({ deviceScaleFactor: ratio });
+      try {
+        const page = await openPage(browser.context, server.base);
+        await draw(page);
+        const picture = await canvasPicture(page);
+        assert.deepEqual([picture.width, picture.height], [649 * ratio, 441 * ratio]);
+        const shown = await page.evaluate(() => {
+          const r = document.getElementById('obrazek').getBoundingClientRect();
+          return [r.width, r.height];
+        });
+        assert.deepEqual(shown, [649, 441]);
+        await assertPictureIs(page, [`--scale=${ratio}`]);
+
+        // Nové zadání and a second line on the same axes, as pramik-plot draws two lines.
+        await page.click('#Button2');
+        await setFields(page, ['1', '0']);
+        await draw(page);
+        await assertPictureIs(page, [`--scale=${ratio}`, '--line=-2,3', '--line=1,0']);
+        assert.deepEqual(page.problems, []);
+      } finally {
+        await browser.close();
+        await server.close();
+      }
+    });
   });
-});
+}
 
 describe('the page after a zoom', () => {
   // The same commands at ratio 1, zoomed to 2, and at ratio 2 from the start give one picture.
