@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 60
 # changes (CI=true, WERROR, BUILD_TYPE), not only the first time.
 CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR)
 
-.PHONY: all deps configure build run test test-asan test-aarch64 bench fuzz screenshot package clean FORCE \
+.PHONY: all deps configure build run test test-asan test-aarch64 test-windows bench fuzz screenshot package clean FORCE \
         web web-build bench-web
 
 all: build
@@ -41,7 +41,7 @@ build: deps configure
 run: build
 	$(BUILD)/pramik
 
-test: build web-build test-asan test-aarch64
+test: build web-build test-asan test-aarch64 test-windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers,
@@ -65,6 +65,25 @@ test-aarch64: deps configure
 	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
+
+# The standard C++ libraries and their tests for 64-bit Windows: cross-built with MinGW-w64 into
+# static programs that need no DLL beyond Windows' own, and run under wine, in a wine prefix made
+# once inside the build tree. long double is the x87's format there too, so Real runs on the x87
+# and the differential test holds the software arithmetic against it. The wine server is started
+# before the tests with its streams on /dev/null and stopped after them, however they end; every
+# test has a time limit. The glyph tables are made by the generator of the normal build.
+WINDOWS_BUILD ?= build-windows
+WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wine-prefix
+test-windows: deps configure
+	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator
+	$(CMAKE) -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake -DPRAMIK_BUILD_GUI=OFF \
+	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/pramik-glyph-table-generator \
+	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
+	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake/wine-run --start $(WINE_PREFIX)
+	trap '$(CURDIR)/cmake/wine-run --stop $(WINE_PREFIX)' EXIT INT TERM; \
+	  cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 360
 
 bench: deps
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \
@@ -116,4 +135,4 @@ bench-web: web-build
 	node bench/web_page_speed.mjs $(WEB_BUILD)/site
 
 clean:
-	rm -rf $(BUILD) build-asan build-aarch64 build-bench build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-aarch64 $(WINDOWS_BUILD) build-bench build-fuzz $(WEB_BUILD)
