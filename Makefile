@@ -22,7 +22,7 @@ LINKER   ?= lld
 CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR) \
                      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=$(LINKER)
 
-.PHONY: all deps configure build run check test test-asan test-aarch64 bench fuzz screenshot package \
+.PHONY: all deps configure build run check test test-asan test-aarch64 test-windows bench fuzz screenshot package \
         clean FORCE web web-build bench-web
 
 all: build
@@ -30,7 +30,7 @@ all: build
 # deps-<group>: the packages of one group (see scripts/install-deps); deps: all of them.
 # INSTALL_DEPS=: leaves the machine as it is (the build's own tests do so: they install nothing).
 INSTALL_DEPS ?= scripts/install-deps
-DEPS_GROUPS := build test web browser cross package bench fuzz
+DEPS_GROUPS := build test web browser cross windows package bench fuzz
 .PHONY: $(addprefix deps-,$(DEPS_GROUPS))
 
 deps:
@@ -66,7 +66,7 @@ check: deps-test build
 	cd $(BUILD) && PRAMIK_DIFFERENTIAL_COUNT=$(CHECK_DIFFERENTIAL_COUNT) \
 	  ctest --output-on-failure -j $(JOBS) -LE '^(browser|package)$$'
 
-test: deps-test deps-browser deps-package build web-build test-asan test-aarch64
+test: deps-test deps-browser deps-package build web-build test-asan test-aarch64 test-windows
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers,
@@ -90,6 +90,25 @@ test-aarch64: deps-cross configure
 	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build build-aarch64 -j $(JOBS)
 	cd build-aarch64 && ctest --output-on-failure -j $(JOBS)
+
+# The standard C++ libraries and their tests for 64-bit Windows: cross-built with MinGW-w64 into
+# static programs that need no DLL beyond Windows' own, and run under wine, in a wine prefix made
+# once inside the build tree. long double is the x87's format there too, so Real runs on the x87
+# and the differential test holds the software arithmetic against it. The wine server is started
+# before the tests with its streams on /dev/null and stopped after them, however they end; every
+# test has a time limit. The glyph tables are made by the generator of the normal build.
+WINDOWS_BUILD ?= build-windows
+WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wine-prefix
+test-windows: deps-windows configure
+	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator
+	$(CMAKE) -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake -DPRAMIK_BUILD_GUI=OFF \
+	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/pramik-glyph-table-generator \
+	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
+	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
+	cmake/wine-run --start $(WINE_PREFIX)
+	trap '$(CURDIR)/cmake/wine-run --stop $(WINE_PREFIX)' EXIT INT TERM; \
+	  cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 360
 
 bench: deps-build deps-bench
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \
@@ -143,4 +162,4 @@ bench-web: deps-browser web-build
 	node bench/web_page_speed.mjs $(WEB_BUILD)/site
 
 clean:
-	rm -rf $(BUILD) build-asan build-aarch64 build-bench build-fuzz $(WEB_BUILD)
+	rm -rf $(BUILD) build-asan build-aarch64 $(WINDOWS_BUILD) build-bench build-fuzz $(WEB_BUILD)

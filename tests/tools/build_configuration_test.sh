@@ -79,7 +79,8 @@ done <<'TABLE'
 run build
 check build test
 web-build build web
-test build browser cross package test web
+test build browser cross package test web windows
+test-windows build windows
 test-aarch64 build cross
 package build package
 bench build bench
