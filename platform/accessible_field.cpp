@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
+#include "platform/accessible_factory.h"
+
 namespace pramik {
 namespace {
 
@@ -136,11 +138,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 }  // namespace
 
 void InstallAccessibleFields() {
-  static const bool installed = [] {
-    QAccessible::installFactory(&AccessibleFor);
-    return true;
-  }();
-  Q_UNUSED(installed);
+  InstallAccessibleFactoryOnce<&AccessibleFor>();
 }
 
 }  // namespace pramik

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 
+#include "platform/accessible_factory.h"
+
 namespace pramik {
 namespace {
 
@@ -27,11 +29,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 }  // namespace
 
 Announcer::Announcer(QWidget* parent) : QWidget(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&AccessibleFor);
-    return true;
-  }();
-  Q_UNUSED(factoryInstalled);
+  InstallAccessibleFactoryOnce<&AccessibleFor>();
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
   // One pixel in the corner, painted by nobody: the label must be "showing" for a screen reader

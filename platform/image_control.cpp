@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/accessible_factory.h"
+
 namespace pramik {
 namespace {
 
@@ -39,11 +41,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 }  // namespace
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&AccessibleFor);
-    return true;
-  }();
-  Q_UNUSED(factoryInstalled);
+  InstallAccessibleFactoryOnce<&AccessibleFor>();
   // The picture only shows; clicks on it go to the window under it, and it never takes the
   // focus. It stays enabled, so assistive tools do not report it as unavailable.
   setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "app/window_description.h"
+#include "platform/accessible_factory.h"
 #include "platform/application.h"
 #include "ui/form_layout.h"
 
@@ -34,11 +35,7 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, kWindowFlags) {
-  static const bool factoryInstalled = [] {
-    QAccessible::installFactory(&AccessibleFor);
-    return true;
-  }();
-  Q_UNUSED(factoryInstalled);
+  InstallAccessibleFactoryOnce<&AccessibleFor>();
   const WindowDescription& window = AboutWindow();
   setObjectName(ToQString(window.name));
   setWindowTitle(ToQString(window.caption));

@@ -13,6 +13,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { chromiumArguments } from './support.mjs';
 
 export const kEngines = ['chromium', 'firefox', 'webkit'];
 
@@ -45,18 +46,7 @@ function splitKeys(keys) {
 async function launchChromium({ viewport, deviceScaleFactor, mobile }) {
   const { chromium } = await import('playwright-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-chromium-'));
-  const args = [
-    '--disable-gpu',
-    '--disable-quic',
-    '--no-first-run',
-    '--disable-background-networking',
-    '--disable-component-update',
-    '--disable-sync',
-    '--disable-default-apps',
-    '--disable-extensions',
-    '--font-render-hinting=none',
-  ];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const args = chromiumArguments();
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.PRAMIK_CHROMIUM || '/usr/bin/chromium',
     headless: true,

@@ -80,9 +80,9 @@ export function serveSite({ aliases = {}, extra = {} } = {}) {
   });
 }
 
-// Debian's Chromium, headless, in a fresh profile, with nothing reaching out to the network.
-export async function launchBrowser({ deviceScaleFactor = 1 } = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-chromium-'));
+// Debian's Chromium's switches for the tests: nothing reaching out to the network, no sandbox as
+// root (which it refuses), text rendered alike on every machine.
+export function chromiumArguments() {
   const args = [
     '--disable-gpu',
     '--disable-quic',
@@ -95,6 +95,13 @@ export async function launchBrowser({ deviceScaleFactor = 1 } = {}) {
     '--font-render-hinting=none',
   ];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return args;
+}
+
+// Debian's Chromium, headless, in a fresh profile, with nothing reaching out to the network.
+export async function launchBrowser({ deviceScaleFactor = 1 } = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-chromium-'));
+  const args = chromiumArguments();
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: process.env.PRAMIK_CHROMIUM || '/usr/bin/chromium',
     headless: true,
