@@ -55,10 +55,11 @@ class PageSession {
   // The window's outer size on the page is its laid-out one; on the bitmap, in device pixels.
   void Erase() { document_.Erase(*picture_, kLaidOutWindow, picture_->Scale()); }
 
-  // True when the ratio gives another bitmap size and the picture was made again.
+  // True when the ratio gives another scale and the picture was made again. Asked at every
+  // Kreslení, so an unchanged ratio costs a comparison only.
   bool SetDevicePixelRatio(double devicePixelRatio) {
+    if (PagePicture::ScaleFor(devicePixelRatio) == picture_->Scale()) return false;
     auto picture = std::make_unique<PagePicture>(devicePixelRatio);
-    if (picture->Scale() == picture_->Scale()) return false;
     document_.Replay(*picture, picture->Scale());
     picture->SetVisible(picture_->IsVisible());
     picture_ = std::move(picture);

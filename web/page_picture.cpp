@@ -9,15 +9,15 @@ namespace {
 // Beyond any screen's ratio the bitmap would not fit the module's memory.
 constexpr double kLargestScale = 8;
 
-double UsableScale(double devicePixelRatio) {
+}  // namespace
+
+double PagePicture::ScaleFor(double devicePixelRatio) {
   if (!(devicePixelRatio > 1) || !std::isfinite(devicePixelRatio)) return 1;
   return devicePixelRatio < kLargestScale ? devicePixelRatio : kLargestScale;
 }
 
-}  // namespace
-
 PagePicture::PagePicture(double devicePixelRatio)
-    : scale_(UsableScale(devicePixelRatio)),
+    : scale_(ScaleFor(devicePixelRatio)),
       width_(DevicePixels(kLaidOutPictureWidth)),
       height_(DevicePixels(kLaidOutPictureHeight)),
       canvas_(

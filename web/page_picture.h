@@ -35,6 +35,8 @@ class PagePicture final : public Picture {
 
   // Device pixels per CSS pixel, as the bitmap is sized with.
   double Scale() const { return scale_; }
+  // The scale a picture made for devicePixelRatio takes.
+  static double ScaleFor(double devicePixelRatio);
   // A laid-out length in CSS pixels as device pixels on this picture's bitmap, rounded.
   int DevicePixels(int laidOut) const;
   bool HasBitmap() const { return canvas_.HasBitmap(); }
