@@ -96,14 +96,16 @@ test-aarch64: deps-cross configure
 # once inside the build tree. long double is the x87's format there too, so Real runs on the x87
 # and the differential test holds the software arithmetic against it. The wine server is started
 # before the tests with its streams on /dev/null and stopped after them, however they end; every
-# test has a time limit. The glyph tables are made by the generator of the normal build.
+# test has a time limit. The glyph tables are made by the generator of the normal build, and
+# pramik-plot.exe's files are compared with its pramik-plot's.
 WINDOWS_BUILD ?= build-windows
 WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wine-prefix
 test-windows: deps-windows configure
-	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator
+	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator pramik-plot
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake -DPRAMIK_BUILD_GUI=OFF \
 	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/pramik-glyph-table-generator \
+	  -DPRAMIK_HOST_PLOT=$(abspath $(BUILD))/tools/pramik-plot \
 	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
 	cmake/wine-run --start $(WINE_PREFIX)

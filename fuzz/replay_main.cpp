@@ -16,6 +16,12 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+// CommandLineToArgvW is shell32's, one of Windows' own libraries.
+#include <shellapi.h>
+#endif
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 // Only some targets need it, as with libFuzzer.
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -23,6 +29,30 @@ extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** arg
 namespace {
 
 namespace fs = std::filesystem;
+
+// The folders named on the command line. On Windows from the wide command line, as the narrow one
+// is in the system's code page and cannot name every folder.
+std::vector<fs::path> FoldersNamed(int argc, char** argv) {
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  std::vector<fs::path> folders;
+  int count = 0;
+  if (wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    folders.assign(wide + 1, wide + count);
+    LocalFree(wide);
+  }
+  return folders;
+#else
+  return std::vector<fs::path>(argv + 1, argv + argc);
+#endif
+}
+
+// A path as UTF-8 text for the messages, whatever the system's own form of paths is.
+std::string Printable(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
 
 std::vector<fs::path> InputsIn(const fs::path& folder) {
   std::vector<fs::path> inputs;
@@ -38,12 +68,12 @@ std::vector<fs::path> InputsIn(const fs::path& folder) {
 bool Replay(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
+    std::fprintf(stderr, "cannot read %s\n", Printable(path).c_str());
     return false;
   }
   const std::vector<char> bytes{std::istreambuf_iterator<char>(file),
                                 std::istreambuf_iterator<char>()};
-  std::fprintf(stderr, "replaying %s (%zu bytes)\n", path.string().c_str(), bytes.size());
+  std::fprintf(stderr, "replaying %s (%zu bytes)\n", Printable(path).c_str(), bytes.size());
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   return true;
 }
@@ -51,12 +81,13 @@ bool Replay(const fs::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<fs::path> folders = FoldersNamed(argc, argv);
   if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   std::fprintf(stderr, "replaying the empty input\n");
   LLVMFuzzerTestOneInput(nullptr, 0);
   std::size_t replayed = 1;
-  for (int index = 1; index < argc; ++index) {
-    for (const fs::path& input : InputsIn(argv[index])) {
+  for (const fs::path& folder : folders) {
+    for (const fs::path& input : InputsIn(folder)) {
       if (!Replay(input)) return 1;
       ++replayed;
     }

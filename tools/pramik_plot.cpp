@@ -2,9 +2,11 @@
 // worksheets and scripts. Built on the graph computation and the picture library alone, so it
 // starts as fast as a small command-line tool and needs no display.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tools/console.h"
 #include "tools/file_writer.h"
 #include "tools/plot_options.h"
 #include "tools/plot_render.h"
@@ -12,23 +14,28 @@
 namespace {
 
 void PrintError(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stderr);
+  pramik::WriteText(stderr, line + "\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace pramik;
-  const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::optional<std::vector<std::string>> arguments = ProgramArguments(argc, argv);
+  if (!arguments) {
+    PrintError("pramik-plot: an argument is not valid Unicode");
+    PrintError(UsageLine());
+    return kExitUsage;
+  }
+  const CommandLine commandLine = ParseCommandLine(*arguments);
   if (const auto* error = std::get_if<UsageError>(&commandLine)) {
     PrintError("pramik-plot: " + error->message);
     PrintError(UsageLine());
     return kExitUsage;
   }
   if (const auto* request = std::get_if<InformationRequest>(&commandLine)) {
-    std::fputs(*request == InformationRequest::help ? HelpText().c_str()
-                                                    : "pramik-plot " PRAMIK_VERSION "\n",
-               stdout);
+    WriteText(stdout, *request == InformationRequest::help ? HelpText()
+                                                           : "pramik-plot " PRAMIK_VERSION "\n");
     return 0;
   }
   const PlotOptions& options = std::get<PlotOptions>(commandLine);
