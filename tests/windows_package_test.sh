@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip and installer, made as `make windows` makes them: the zip holds the two
-# programs, the licence and README.txt and nothing else; the installer, run under wine as a
+# programs (stripped, with their icon, version and manifest), the licence and README.txt and
+# nothing else; the installer, run under wine as a
 # silent install, puts the same files in its folder with a Start-menu shortcut to the window, and
 # its uninstaller takes them away again.
 # Usage: windows_package_test.sh CPACK OBJDUMP BUILD_DIR SCRATCH_DIR WINE_RUN PREFIX
@@ -42,6 +43,15 @@ done
 if "$objdump" -t "$scratch/unpacked/$name/pramik.exe" | grep -q '\.text'; then
   fail "pramik.exe in the zip is not stripped"
 fi
+# Each program has its icon, its version and the manifest that makes it per-monitor DPI aware.
+for program in pramik pramik-plot; do
+  resources=$(wrestool -l "$scratch/unpacked/$name/$program.exe")
+  for type in 14 16 24; do
+    grep -q -- "--type=$type " <<<"$resources" || fail "$program.exe lacks resources of type $type"
+  done
+  wrestool -x --raw --type=24 "$scratch/unpacked/$name/$program.exe" | grep -q PerMonitorV2 ||
+    fail "$program.exe is not per-monitor DPI aware"
+done
 # README.txt as Windows' editors read it.
 grep -q $'\r$' "$scratch/unpacked/$name/README.txt" || fail "README.txt has no CR LF lines"
 
