@@ -22,7 +22,8 @@ LINKER   ?= lld
 CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$(WERROR) \
                      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=$(LINKER)
 
-.PHONY: all deps configure build run check test test-asan test-aarch64 test-windows bench fuzz screenshot package \
+.PHONY: all deps configure build run check test test-asan test-aarch64 test-windows windows-build windows \
+        bench-windows bench fuzz screenshot package \
         clean FORCE web web-build bench-web
 
 all: build
@@ -100,7 +101,7 @@ test-aarch64: deps-cross configure
 # pramik-plot.exe's files are compared with its pramik-plot's.
 WINDOWS_BUILD ?= build-windows
 WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wine-prefix
-test-windows: deps-windows configure
+windows-build: deps-windows configure
 	$(CMAKE) --build $(BUILD) --target pramik-glyph-table-generator pramik-plot
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake -DPRAMIK_BUILD_GUI=OFF \
@@ -108,9 +109,23 @@ test-windows: deps-windows configure
 	  -DPRAMIK_HOST_PLOT=$(abspath $(BUILD))/tools/pramik-plot \
 	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: windows-build
 	cmake/wine-run --start $(WINE_PREFIX)
 	trap '$(CURDIR)/cmake/wine-run --stop $(WINE_PREFIX)' EXIT INT TERM; \
 	  cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 360
+
+# What Windows users get: $(WINDOWS_BUILD)/pramik-<version>-win64.zip (the two programs, the
+# licence, README.txt) and the installer pramik-<version>-win64.exe beside it, made by NSIS.
+windows: windows-build
+	cd $(WINDOWS_BUILD) && cpack
+	@ls -l $(WINDOWS_BUILD)/pramik-*-win64.zip $(WINDOWS_BUILD)/pramik-*-win64.exe
+
+# The window's start-up under wine against the barest Win32 window, median of 21 runs each.
+bench-windows: windows-build
+	cmake/wine-run --start $(WINE_PREFIX)
+	trap '$(CURDIR)/cmake/wine-run --stop $(WINE_PREFIX)' EXIT INT TERM; \
+	  $(CMAKE) --build $(WINDOWS_BUILD) --target run-windows-start-time
 
 bench: deps-build deps-bench
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \

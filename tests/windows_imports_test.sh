@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's programs run on a bare Windows: every DLL they import is one of Windows'
 # own. A libstdc++, libgcc or winpthread DLL (a link that is not static) would have to be
-# shipped beside each program, and a program without it does not start.
+# shipped beside each program, and a program without it does not start. The programs the build
+# makes are checked, not the installer or the packages' copies of the programs.
 # Usage: windows_imports_test.sh OBJDUMP BUILD_DIR
 set -euo pipefail
 objdump=$1
@@ -18,8 +19,8 @@ done
 programs=()
 while IFS= read -r -d '' program; do
   programs+=("$program")
-done < <(find "$build" \( -name CMakeFiles -o -name wine-prefix \) -prune -o \
-  -name '*.exe' -type f -print0)
+done < <(find "$build" \( -name CMakeFiles -o -name wine-prefix -o -name _CPack_Packages \
+  -o -name windows_package \) -prune -o -name '*.exe' -type f ! -name 'pramik-*-win64.exe' -print0)
 if [ ${#programs[@]} -eq 0 ]; then
   echo "no program in $build"
   exit 1

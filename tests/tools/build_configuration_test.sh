@@ -81,6 +81,8 @@ check build test
 web-build build web
 test build browser cross package test web windows
 test-windows build windows
+windows build windows
+bench-windows build windows
 test-aarch64 build cross
 package build package
 bench build bench
