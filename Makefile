@@ -98,7 +98,7 @@ test-aarch64: deps-cross configure
 # and the differential test holds the software arithmetic against it. The wine server is started
 # before the tests with its streams on /dev/null and stopped after them, however they end; every
 # test has a time limit. The glyph tables are made by the generator of the normal build, and
-# pramik-plot.exe's files are compared with its pramik-plot's.
+# pramik-plot.exe's files are compared with the host's pramik-plot's.
 WINDOWS_BUILD ?= build-windows
 WINE_PREFIX := $(abspath $(WINDOWS_BUILD))/wine-prefix
 windows-build: deps-windows configure
