@@ -1,0 +1,174 @@
+#include "windows/described_controls.h"
+
+#include <algorithm>
+
+#include "windows/picture_control.h"
+#include "windows/wide_text.h"
+#include "windows/window_layout.h"
+
+namespace pramik {
+
+namespace {
+
+constexpr int kFirstControlIdentifier = 100;
+
+COLORREF ToColorRef(Color colour) {
+  return RGB(colour.red, colour.green, colour.blue);
+}
+
+struct ControlStyle {
+  const wchar_t* className;
+  DWORD style;
+  DWORD extendedStyle;
+};
+
+ControlStyle StyleOf(ControlKind kind) {
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+  switch (kind) {
+    case ControlKind::caption:
+      // Sized by the layout; a text that runs longer is cut at the edge, never wrapped.
+      return {L"STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::entryField:
+      return {L"EDIT", kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::pushButton:
+      // Never the default button: Enter and Esc press none of them.
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::textBox:
+      // Word-wrapped (no horizontal scrolling), without scroll bars; Enter starts a new line.
+      return {L"EDIT",
+              kChild | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::picture:
+      break;
+  }
+  return {L"STATIC", kChild, 0};
+}
+
+}  // namespace
+
+DescribedControls::~DescribedControls() {
+  // The controls go with their window; the fonts and brushes they used are deleted after them.
+  for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
+}
+
+int DescribedControls::IdentifierOf(std::size_t index) {
+  return kFirstControlIdentifier + static_cast<int>(index);
+}
+
+void DescribedControls::Make(HWND parent, const WindowDescription& window, const PixelRatio& ratio,
+                             PictureControl* picture) {
+  window_ = &window;
+  parent_ = parent;
+  ratio_ = ratio;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const ControlDescription* control : CreationOrder(window)) {
+    const auto index = static_cast<std::size_t>(control - window.controls.data());
+    const int identifier = IdentifierOf(index);
+    const LayoutRect place = Scaled(control->place, ratio);
+    HWND made = nullptr;
+    if (control->kind == ControlKind::picture && picture != nullptr) {
+      made = picture->Create(parent, identifier, place, ratio, window.background);
+    } else {
+      const ControlStyle style = StyleOf(control->kind);
+      made = CreateWindowExW(style.extendedStyle, style.className, ToWide(control->text).c_str(),
+                             style.style, place.left, place.top, place.width, place.height, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance,
+                             nullptr);
+    }
+    if (made == nullptr) continue;
+    controls_.emplace_back(control, made);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
+                 FALSE);
+  }
+}
+
+void DescribedControls::LayOut(const PixelRatio& ratio) {
+  ratio_ = ratio;
+  FontSet previous;
+  previous.Swap(fonts_);
+  for (const auto& [control, window] : controls_) {
+    const LayoutRect place = Scaled(control->place, ratio);
+    SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
+                 TRUE);
+  }
+  // The old fonts are deleted once no control uses them.
+}
+
+HWND DescribedControls::Find(std::string_view name) const {
+  for (const auto& [control, window] : controls_) {
+    if (control->name == name) return window;
+  }
+  return nullptr;
+}
+
+const ControlDescription* DescribedControls::Describe(HWND window) const {
+  for (const auto& [control, made] : controls_) {
+    if (made == window) return control;
+  }
+  return nullptr;
+}
+
+HBRUSH DescribedControls::Brush(Color colour) {
+  for (const auto& [made, brush] : brushes_) {
+    if (made == colour) return brush;
+  }
+  HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
+  brushes_.emplace_back(colour, brush);
+  return brush;
+}
+
+LRESULT DescribedControls::Colour(HDC device, HWND window) {
+  const ControlDescription* control = Describe(window);
+  if (control == nullptr || window_ == nullptr) {
+    return reinterpret_cast<LRESULT>(Brush(window_ != nullptr ? window_->background : kWhite));
+  }
+  const bool editable =
+      control->kind == ControlKind::entryField || control->kind == ControlKind::textBox;
+  const Color background = control->background ? *control->background
+                           : editable          ? kWindowColour
+                                               : window_->background;
+  SetTextColor(device, ToColorRef(control->textColour));
+  SetBkColor(device, ToColorRef(background));
+  SetBkMode(device, OPAQUE);
+  return reinterpret_cast<LRESULT>(Brush(background));
+}
+
+void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure) {
+  const std::wstring name = ToWide(window.name);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpszClassName = name.c_str();
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));      // IDI_APPLICATION
+  windowClass.hbrBackground = CreateSolidBrush(ToColorRef(window.background));
+  windowClass.lpfnWndProc = procedure;
+  // Registered once per process; a second registration fails and changes nothing.
+  if (RegisterClassExW(&windowClass) == 0) DeleteObject(windowClass.hbrBackground);
+}
+
+bool HandleDialogKeys(MSG& message) {
+  if (message.hwnd == nullptr) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root == nullptr) return false;
+  wchar_t className[16] = {};
+  GetClassNameW(root, className, 16);
+  const std::wstring_view name(className);
+  const std::wstring main = ToWide(MainWindow().name);
+  const std::wstring about = ToWide(AboutWindow().name);
+  if (name != main && name != about) return false;
+  return IsDialogMessageW(root, &message) != FALSE;
+}
+
+HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase) {
+  HMENU made = bar ? CreateMenu() : CreatePopupMenu();
+  int identifier = identifierBase;
+  for (const MenuItemDescription& item : menu.items) {
+    AppendMenuW(made, MF_STRING, static_cast<UINT_PTR>(identifier++), ToWide(item.caption).c_str());
+  }
+  return made;
+}
+
+}  // namespace pramik
