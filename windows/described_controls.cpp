@@ -26,8 +26,8 @@ ControlStyle StyleOf(ControlKind kind) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
   switch (kind) {
     case ControlKind::caption:
-      // Sized by the layout; a text that runs longer is cut at the edge, never wrapped.
-      return {L"STATIC", kChild | SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+      // Drawn here (Draw), so that a text never runs past its laid-out width.
+      return {L"STATIC", kChild | SS_OWNERDRAW | SS_NOPREFIX, 0};
     case ControlKind::entryField:
       return {L"EDIT", kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::pushButton:
@@ -133,6 +133,42 @@ LRESULT DescribedControls::Colour(HDC device, HWND window) {
   SetBkColor(device, ToColorRef(background));
   SetBkMode(device, OPAQUE);
   return reinterpret_cast<LRESULT>(Brush(background));
+}
+
+bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
+  const ControlDescription* control = Describe(item.hwndItem);
+  if (control == nullptr || control->kind != ControlKind::caption || window_ == nullptr) {
+    return false;
+  }
+  HDC device = item.hDC;
+  const RECT& area = item.rcItem;
+  FillRect(device, &area, Brush(control->background.value_or(window_->background)));
+  const std::wstring text = ToWide(control->text);
+  HGDIOBJ previousFont = SelectObject(device, fonts_.Font(control->font, ratio_));
+  SetTextColor(device, ToColorRef(control->textColour));
+  SetBkMode(device, TRANSPARENT);
+  // The stand-in face runs a little wider than the face the layout was drawn with: a caption that
+  // would overrun its width (and, the long one, the window's edge) is set a little closer, each
+  // character's advance shortened in proportion, as the window on Linux narrows it.
+  const int length = static_cast<int>(text.size());
+  std::vector<INT> ends(text.size());
+  SIZE extent{};
+  GetTextExtentExPointW(device, text.c_str(), length, 0, nullptr, ends.data(), &extent);
+  const LONG width = area.right - area.left;
+  std::vector<INT> advances;
+  if (extent.cx > width && width > 0) {
+    advances.resize(text.size());
+    int previous = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      const int end = MulDiv(ends[i], width, extent.cx);
+      advances[i] = end - previous;
+      previous = end;
+    }
+  }
+  ExtTextOutW(device, area.left, area.top, ETO_CLIPPED, &area, text.c_str(),
+              static_cast<UINT>(length), advances.empty() ? nullptr : advances.data());
+  SelectObject(device, previousFont);
+  return true;
 }
 
 void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure) {

@@ -42,6 +42,9 @@ class DescribedControls {
   // The answer to WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT: the described colours (fields and text
   // boxes in the window colour even while read-only).
   LRESULT Colour(HDC device, HWND control);
+  // The answer to WM_DRAWITEM for a caption: its text in its colours, narrowed to its laid-out
+  // width where the stand-in face would run past it. False for anything else.
+  bool Draw(const DRAWITEMSTRUCT& item);
 
  private:
   HBRUSH Brush(Color colour);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +183,83 @@ TEST_F(MainWindowTest, CaptionsAndFieldsTakeTheirDescribedColours) {
     EXPECT_EQ(GetBkColor(device), RGB(background.red, background.green, background.blue));
   }
   DeleteDC(device);
+}
+
+// Each caption drawn onto a bitmap wider than it: its whole text in its colours, nothing past its
+// laid-out width even where the stand-in face runs wider, and a text that runs wider reaching
+// that width, narrowed rather than cut.
+TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
+  constexpr std::uint32_t kUntouched = 0x123456;
+  for (const ControlDescription& control : MainWindow().controls) {
+    if (control.kind != ControlKind::caption) continue;
+    SCOPED_TRACE(std::string(control.name));
+    HWND caption = Control(std::string(control.name).c_str());
+    const int width = control.place.width;
+    const int height = control.place.height;
+    const int bitmapWidth = width + 64;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, bitmapWidth, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height, kUntouched);
+    HDC device = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(device, bitmap);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(caption));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = caption;
+    item.hDC = device;
+    item.rcItem = {0, 0, width, height};
+    EXPECT_EQ(
+        SendMessageW(Form().window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)),
+        TRUE);
+    GdiFlush();
+    const Color background = control.background.value_or(MainWindow().background);
+    const std::uint32_t backgroundPixel = PixelValue(background) & 0xffffffu;
+    const std::uint32_t textPixel = PixelValue(control.textColour) & 0xffffffu;
+    int rightmostText = -1;
+    int textPixels = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < bitmapWidth; ++x) {
+        const std::uint32_t pixel =
+            pixels[static_cast<std::size_t>(y) * bitmapWidth + x] & 0xffffffu;
+        if (x >= width) {
+          EXPECT_EQ(pixel, kUntouched) << "drawn past the width at " << x << ", " << y;
+          continue;
+        }
+        EXPECT_TRUE(pixel == backgroundPixel || pixel == textPixel) << x << ", " << y;
+        if (pixel == textPixel) {
+          ++textPixels;
+          rightmostText = std::max(rightmostText, x);
+        }
+      }
+    }
+    EXPECT_GT(textPixels, 0);
+    SIZE extent{};
+    SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0)));
+    const std::wstring text = TextOf(caption);
+    GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &extent);
+    if (extent.cx > width) {
+      // Narrowed, not cut: it reaches its width with all of its letters' ink.
+      EXPECT_GE(rightmostText, width - 4);
+      std::fill(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height, kUntouched);
+      SetTextColor(device,
+                   RGB(control.textColour.red, control.textColour.green, control.textColour.blue));
+      SetBkMode(device, TRANSPARENT);
+      TextOutW(device, 0, 0, text.c_str(), static_cast<int>(text.size()));
+      GdiFlush();
+      const auto natural =
+          std::count_if(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height,
+                        [&](std::uint32_t pixel) { return (pixel & 0xffffffu) == textPixel; });
+      EXPECT_GE(textPixels * 100, natural * 99) << "of " << natural << " pixels of ink";
+    }
+    SelectObject(device, previous);
+    DeleteDC(device);
+    DeleteObject(bitmap);
+  }
 }
 
 TEST_F(MainWindowTest, TabFollowsTheDescribedOrder) {
