@@ -14,6 +14,10 @@
 #include "graph/draw.h"
 #include "graph/validation.h"
 #include "picture/bitmap_canvas.h"
+#include "picture/svg_canvas.h"
+#if PRAMIK_TEST_PNG
+#include "picture/png_writer.h"
+#endif
 #include "tests/windows/window_driver.h"
 #include "windows/fonts.h"
 #include "windows/unit2.h"
@@ -41,6 +45,54 @@ PixelBuffer Expected(const std::vector<PlotTexts>& requests, double ratio = 1) {
   for (const PlotTexts& texts : requests) Draw(Validate(texts).value(), picture);
   return canvas.Bitmap();
 }
+
+// The SVG pramik-plot writes for the requests: the drawing sequence on the vector canvas.
+std::string ExpectedSvg(const std::vector<PlotTexts>& requests) {
+  SvgCanvas canvas(kLaidOutPictureWidth, kLaidOutPictureHeight);
+  FixedPicture picture(kLaidOutPictureWidth, kLaidOutPictureHeight, canvas);
+  for (const PlotTexts& texts : requests) Draw(Validate(texts).value(), picture);
+  return canvas.Document();
+}
+
+std::string FileContents(const std::wstring& path) {
+  std::string contents;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return contents;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+    contents.append(buffer, read);
+  }
+  CloseHandle(file);
+  return contents;
+}
+
+// A folder of the test's own, removed with what it holds.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    wchar_t base[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, base);
+    path_ = std::wstring(base) + L"pramik-test-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~TemporaryFolder() {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path_ + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileW((path_ + found.cFileName).c_str());
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryW(path_.c_str());
+  }
+  const std::wstring& path() const { return path_; }
+
+ private:
+  std::wstring path_;
+};
 
 class MainWindowTest : public ::testing::Test {
  protected:
@@ -412,6 +464,33 @@ TEST_F(MainWindowTest, TheDrawnPictureOffersItsMenuAndCopiesItsBitmap) {
   EXPECT_EQ(differing, 0);
   GlobalUnlock(data);
   CloseClipboard();
+}
+
+TEST_F(MainWindowTest, UlozitObrazekWritesWhatPramikPlotWrites) {
+  if (!PRAMIK_TEST_FILE_WRITER) GTEST_SKIP() << "built without the file writer";
+  Click("Button1");
+  TemporaryFolder folder;
+  std::wstring path = folder.path() + L"graf řešení.svg";
+  Form().SetSavePathChooser([&] { return path; });
+  Form().Ulozitobrazek1Click();
+  EXPECT_EQ(FileContents(path), ExpectedSvg({kInitialTexts}));
+#if PRAMIK_TEST_PNG
+  path = folder.path() + L"graf.png";
+  Form().Ulozitobrazek1Click();
+  const PngEncoding png = EncodePng(Expected({kInitialTexts}));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(FileContents(path), std::string(png->begin(), png->end()));
+#endif
+
+  // A folder that is not there: the information box says where and why, and nothing is written.
+  path = folder.path() + L"chybí\\graf.svg";
+  BoxAnswer answer(L"OK");
+  Form().Ulozitobrazek1Click();
+  const SeenBox& box = answer.Seen();
+  ASSERT_TRUE(box.seen);
+  EXPECT_EQ(box.title, ProgramApplicationTitle());
+  EXPECT_EQ(box.text.rfind(ToWide(SaveFailureText(ToUtf8(path), "")), 0), 0u) << ToUtf8(box.text);
+  EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(MainWindowTest, AtTwiceTheResolutionEverythingIsLaidOutAndDrawnAgain) {
