@@ -12,6 +12,12 @@ namespace {
 
 constexpr int kFirstControlIdentifier = 100;
 
+std::wstring ClassOf(HWND window) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  return name;
+}
+
 COLORREF ToColorRef(Color colour) {
   return RGB(colour.red, colour.green, colour.blue);
 }
@@ -189,12 +195,21 @@ bool HandleDialogKeys(MSG& message) {
   if (message.hwnd == nullptr) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   if (root == nullptr) return false;
-  wchar_t className[16] = {};
-  GetClassNameW(root, className, 16);
-  const std::wstring_view name(className);
+  const std::wstring name = ClassOf(root);
   const std::wstring main = ToWide(MainWindow().name);
   const std::wstring about = ToWide(AboutWindow().name);
   if (name != main && name != about) return false;
+  // A multi-line text box takes Tab as a character unless it stands in a dialog box; in these
+  // windows Tab moves on from it as from every other control, Ctrl+Tab types it.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+      (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0 &&
+      _wcsicmp(ClassOf(message.hwnd).c_str(), L"Edit") == 0) {
+    if (HWND next = GetNextDlgTabItem(root, message.hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
+      SetFocus(next);
+    }
+    return true;
+  }
   return IsDialogMessageW(root, &message) != FALSE;
 }
 

@@ -519,9 +519,29 @@ TEST_F(MainWindowTest, AtTwiceTheResolutionEverythingIsLaidOutAndDrawnAgain) {
 TEST_F(MainWindowTest, OProgramuShowsTheAboutWindowModallyAndItKeepsItsText) {
   std::wstring seenText;
   bool ownerEnabled = true;
+  HWND firstFocus = nullptr;
+  HWND focusAfterTab = nullptr;
+  const DWORD threadId = GetCurrentThreadId();
+  const auto focusOf = [threadId] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(threadId, &info);
+    return info.hwndFocus;
+  };
   {
     testing::WhenShown about(ToWide(AboutWindow().name), [&](HWND window) {
       ownerEnabled = IsWindowEnabled(Form().window()) != FALSE;
+      // The focus moves in as the window comes up.
+      testing::WaitForWindow([&] { return IsChild(window, focusOf()) ? window : nullptr; },
+                             std::chrono::seconds(5));
+      firstFocus = focusOf();
+      // Tab leaves the text box for "Konec" rather than typing a tab.
+      PostMessageW(about_->Control("Memo1"), WM_KEYDOWN, VK_TAB, 0);
+      PostMessageW(about_->Control("Memo1"), WM_KEYUP, VK_TAB, 0);
+      testing::WaitForWindow(
+          [&] { return focusOf() == about_->Control("Button1") ? window : nullptr; },
+          std::chrono::seconds(5));
+      focusAfterTab = focusOf();
       seenText = TextOf(about_->Control("Memo1"));
       SendMessageW(about_->Control("Memo1"), WM_SETTEXT, 0,
                    reinterpret_cast<LPARAM>(L"Napsaný text"));
@@ -533,6 +553,8 @@ TEST_F(MainWindowTest, OProgramuShowsTheAboutWindowModallyAndItKeepsItsText) {
                  MAKEWPARAM(GetMenuItemID(GetMenu(Form().window()), 0), 0), 0);
   }
   EXPECT_FALSE(ownerEnabled);
+  EXPECT_EQ(firstFocus, about_->Control("Memo1"));
+  EXPECT_EQ(focusAfterTab, about_->Control("Button1"));
   std::string lines;
   for (std::size_t i = 0; i < AboutLines().size(); ++i) {
     if (i > 0) lines += "\r\n";
