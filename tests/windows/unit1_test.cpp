@@ -463,6 +463,18 @@ TEST_F(MainWindowTest, TheDrawnPictureOffersItsMenuAndCopiesItsBitmap) {
   }
   EXPECT_EQ(differing, 0);
   GlobalUnlock(data);
+#if PRAMIK_TEST_PNG
+  // And the PNG pramik-plot writes, for the programs that read it.
+  HANDLE png = GetClipboardData(RegisterClipboardFormatW(L"PNG"));
+  ASSERT_NE(png, nullptr);
+  const PngEncoding encoded = EncodePng(expected);
+  ASSERT_TRUE(encoded);
+  const auto* bytes = static_cast<const char*>(GlobalLock(png));
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes, bytes + encoded->size()),
+            std::string(encoded->begin(), encoded->end()));
+  GlobalUnlock(png);
+#endif
   CloseClipboard();
 }
 
