@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,17 +189,27 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<TForm2> about_;
 };
 
+// At the resolution the system gives (the tests run at 96 and at 192 pixels per inch).
 TEST_F(MainWindowTest, StartsWithItsCaptionMenuControlsAndTheFocusInA) {
+  // The resolution the test is run at, when it says.
+  if (const char* dpi = std::getenv("PRAMIK_TEST_DPI")) {
+    EXPECT_EQ(WindowDpi(Form().window()), static_cast<unsigned>(std::atoi(dpi)));
+  }
+  const PixelRatio ratio = RatioForDpi(WindowDpi(Form().window()));
+  EXPECT_EQ(Form().Ratio().value(), ratio.value());
   EXPECT_EQ(TextOf(Form().window()), ToWide(MainWindow().caption));
   EXPECT_TRUE(IsWindowVisible(Form().window()));
   RECT outer{};
   GetWindowRect(Form().window(), &outer);
-  EXPECT_EQ(outer.left, MainWindow().outer.left);
-  EXPECT_EQ(outer.top, MainWindow().outer.top);
+  EXPECT_EQ(outer.left, ratio.Scaled(MainWindow().outer.left));
+  EXPECT_EQ(outer.top, ratio.Scaled(MainWindow().outer.top));
   RECT client{};
   GetClientRect(Form().window(), &client);
-  EXPECT_EQ(client.right, MainWindow().client.width);
-  EXPECT_EQ(client.bottom, MainWindow().client.height);
+  // Unless the screen is too small for the window (wine's null display is 1024 x 768).
+  if (outer.right - outer.left < GetSystemMetrics(SM_CXMAXTRACK)) {
+    EXPECT_EQ(client.right, ratio.Scaled(MainWindow().client.width));
+    EXPECT_EQ(client.bottom, ratio.Scaled(MainWindow().client.height));
+  }
 
   HMENU bar = GetMenu(Form().window());
   ASSERT_EQ(GetMenuItemCount(bar), 1);
@@ -212,7 +223,7 @@ TEST_F(MainWindowTest, StartsWithItsCaptionMenuControlsAndTheFocusInA) {
     SCOPED_TRACE(std::string(control.name));
     EXPECT_EQ(Text(std::string(control.name).c_str()), ToWide(control.text));
   }
-  ExpectLaidOut(1);
+  ExpectLaidOut(ratio.value());
   EXPECT_EQ(FocusName(), "Edit1");
   // The picture area starts empty: no bitmap until the first drawing or erase.
   EXPECT_FALSE(Form().Picture().HasBitmap());
@@ -246,8 +257,9 @@ TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
     if (control.kind != ControlKind::caption) continue;
     SCOPED_TRACE(std::string(control.name));
     HWND caption = Control(std::string(control.name).c_str());
-    const int width = control.place.width;
-    const int height = control.place.height;
+    const LayoutRect place = Scaled(control.place, Form().Ratio());
+    const int width = place.width;
+    const int height = place.height;
     const int bitmapWidth = width + 64;
     BITMAPINFO info{};
     info.bmiHeader = {sizeof info.bmiHeader, bitmapWidth, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
@@ -342,7 +354,7 @@ TEST_F(MainWindowTest, KresleniDrawsWhatTheDrawingPaints) {
   Click("Button1");
   ASSERT_TRUE(Form().Picture().HasBitmap());
   EXPECT_TRUE(Form().Picture().IsVisible());
-  ExpectShown(Expected({kInitialTexts}));
+  ExpectShown(Expected({kInitialTexts}, Form().Ratio().value()));
 }
 
 TEST_F(MainWindowTest, AWrongEntryIsReportedInTheInformationBoxWithTheFocusOnIt) {
