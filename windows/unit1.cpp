@@ -34,6 +34,7 @@ std::wstring WindowText(HWND control) {
   return text;
 }
 
+#if PRAMIK_WINDOWS_FILE_WRITER
 bool EndsWith(std::wstring_view text, std::wstring_view suffix) {
   if (text.size() < suffix.size()) return false;
   return CompareStringOrdinal(text.data() + (text.size() - suffix.size()),
@@ -80,6 +81,7 @@ std::wstring AskSavePath(HWND owner) {
   }
   return chosen;
 }
+#endif
 
 // A global memory block holding bytes, for the clipboard; null if there is no memory.
 HGLOBAL GlobalCopy(const void* first, std::size_t size, const void* second = nullptr,
@@ -284,8 +286,6 @@ void TForm1::Ulozitobrazek1Click() {
   if (const std::optional<std::string> problem = WriteFileReplacing(utf8Path, content)) {
     boxes_.ShowInformation(window_, SaveFailureText(utf8Path, *problem));
   }
-#else
-  (void)AskSavePath;
 #endif
 }
 
