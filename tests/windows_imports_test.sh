@@ -18,7 +18,7 @@ done
 programs=()
 while IFS= read -r -d '' program; do
   programs+=("$program")
-done < <(find "$build" \( -name CMakeFiles -o -name wine-prefix \) -prune -o \
+done < <(find "$build" \( -name CMakeFiles -o -name 'wine-prefix*' \) -prune -o \
   -name '*.exe' -type f -print0)
 if [ ${#programs[@]} -eq 0 ]; then
   echo "no program in $build"

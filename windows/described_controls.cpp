@@ -73,7 +73,8 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
     const LayoutRect place = Scaled(control->place, ratio);
     HWND made = nullptr;
     if (control->kind == ControlKind::picture && picture != nullptr) {
-      made = picture->Create(parent, identifier, place, ratio, window.background);
+      made = picture->Create(parent, identifier, place, ratio, window.background,
+                             ToWide(AccessibleName(window, *control)));
     } else {
       const ControlStyle style = StyleOf(control->kind);
       made = CreateWindowExW(style.extendedStyle, style.className, ToWide(control->text).c_str(),

@@ -29,14 +29,14 @@ PictureControl::~PictureControl() {
 }
 
 HWND PictureControl::Create(HWND parent, int id, const LayoutRect& place, const PixelRatio& ratio,
-                            Color background) {
+                            Color background, const std::wstring& name) {
   RegisterOnce();
   ratio_ = ratio;
   background_ = CreateSolidBrush(RGB(background.red, background.green, background.blue));
-  window_ =
-      CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, place.left, place.top, place.width,
-                      place.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                      GetModuleHandleW(nullptr), nullptr);
+  window_ = CreateWindowExW(0, kClassName, name.c_str(), WS_CHILD | WS_VISIBLE, place.left,
+                            place.top, place.width, place.height, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
   return window_;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "app/plot_document.h"
 #include "app/window_description.h"
@@ -27,10 +28,10 @@ class PictureControl final : public Picture {
   PictureControl& operator=(const PictureControl&) = delete;
   ~PictureControl() override;
 
-  // Makes the control's window in parent at place (device pixels); the background is what shows
-  // where there is no picture.
+  // Makes the control's window in parent at place (device pixels), its text the name assistive
+  // tools know it by; the background is what shows where there is no picture.
   HWND Create(HWND parent, int id, const LayoutRect& place, const PixelRatio& ratio,
-              Color background);
+              Color background, const std::wstring& name);
   HWND window() const { return window_; }
 
   bool IsVisible() const override { return shown_; }

@@ -219,9 +219,10 @@ TEST_F(MainWindowTest, StartsWithItsCaptionMenuControlsAndTheFocusInA) {
   EXPECT_EQ(GetSubMenu(bar, 0), nullptr);
 
   for (const ControlDescription& control : MainWindow().controls) {
-    if (control.kind == ControlKind::picture) continue;
     SCOPED_TRACE(std::string(control.name));
-    EXPECT_EQ(Text(std::string(control.name).c_str()), ToWide(control.text));
+    // The picture's text is the name assistive tools read for it.
+    EXPECT_EQ(Text(std::string(control.name).c_str()),
+              ToWide(control.kind == ControlKind::picture ? control.accessibleName : control.text));
   }
   ExpectLaidOut(ratio.value());
   EXPECT_EQ(FocusName(), "Edit1");
