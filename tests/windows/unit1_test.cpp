@@ -491,6 +491,30 @@ TEST_F(MainWindowTest, TheDrawnPictureOffersItsMenuAndCopiesItsBitmap) {
   CloseClipboard();
 }
 
+// The right click as the system reports it to the window under the picture (which takes no mouse
+// input): the picture's menu opens there, and its first item copies the picture.
+TEST_F(MainWindowTest, ARightClickOnTheDrawnPictureOpensItsMenu) {
+  Click("Button1");
+  OpenClipboard(Form().window());
+  EmptyClipboard();
+  CloseClipboard();
+  POINT inPicture{300, 200};
+  ClientToScreen(Form().Picture().window(), &inPicture);
+  int items = 0;
+  {
+    testing::WhenShown menu(L"#32768", [&](HWND window) {
+      items = GetMenuItemCount(reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)));
+      PostMessageW(window, WM_KEYDOWN, VK_DOWN, 0);
+      PostMessageW(window, WM_KEYDOWN, VK_RETURN, 0);
+    });
+    SendMessageW(Form().window(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Form().window()),
+                 MAKELPARAM(inPicture.x, inPicture.y));
+    Pump();
+  }
+  EXPECT_EQ(items, static_cast<int>(PictureMenu().items.size()));
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+}
+
 TEST_F(MainWindowTest, UlozitObrazekWritesWhatPramikPlotWrites) {
   if (!PRAMIK_TEST_FILE_WRITER) GTEST_SKIP() << "built without the file writer";
   Click("Button1");
