@@ -230,21 +230,25 @@ TEST_F(MainWindowTest, StartsWithItsCaptionMenuControlsAndTheFocusInA) {
   EXPECT_FALSE(Form().Picture().HasBitmap());
 }
 
-TEST_F(MainWindowTest, CaptionsAndFieldsTakeTheirDescribedColours) {
+// Fields stay in the window colour with black text, read-only ones too (which the system would
+// grey, asking with WM_CTLCOLORSTATIC instead).
+TEST_F(MainWindowTest, FieldsKeepTheWindowColourWhenReadOnly) {
+  Click("Button2");
   HDC device = CreateCompatibleDC(nullptr);
-  for (const char* name : {"Label4", "Label1", "Edit1"}) {
+  for (const auto& [name, message] :
+       {std::pair{"Edit1", WM_CTLCOLOREDIT}, std::pair{"Edit4", WM_CTLCOLORSTATIC}}) {
     SCOPED_TRACE(name);
-    const ControlDescription& control = *FindControl(MainWindow(), name);
-    const UINT message =
-        control.kind == ControlKind::entryField ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC;
-    SendMessageW(Form().window(), message, reinterpret_cast<WPARAM>(device),
-                 reinterpret_cast<LPARAM>(Control(name)));
-    const Color background = control.background                        ? *control.background
-                             : control.kind == ControlKind::entryField ? kWindowColour
-                                                                       : MainWindow().background;
-    const Color text = control.textColour;
-    EXPECT_EQ(GetTextColor(device), RGB(text.red, text.green, text.blue));
-    EXPECT_EQ(GetBkColor(device), RGB(background.red, background.green, background.blue));
+    SetTextColor(device, RGB(1, 2, 3));
+    SetBkColor(device, RGB(1, 2, 3));
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(Form().window(), message, reinterpret_cast<WPARAM>(device),
+                     reinterpret_cast<LPARAM>(Control(name))));
+    LOGBRUSH painted{};
+    GetObjectW(brush, sizeof painted, &painted);
+    const COLORREF window = RGB(kWindowColour.red, kWindowColour.green, kWindowColour.blue);
+    EXPECT_EQ(painted.lbColor, window);
+    EXPECT_EQ(GetBkColor(device), window);
+    EXPECT_EQ(GetTextColor(device), RGB(0, 0, 0));
   }
   DeleteDC(device);
 }
@@ -513,6 +517,28 @@ TEST_F(MainWindowTest, ARightClickOnTheDrawnPictureOpensItsMenu) {
   }
   EXPECT_EQ(items, static_cast<int>(PictureMenu().items.size()));
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+}
+
+// The About window at the resolution the system gives: every control scaled by the same rule.
+TEST_F(MainWindowTest, TheAboutWindowStartsLaidOutAtItsResolution) {
+  const PixelRatio ratio = RatioForDpi(WindowDpi(about_->window()));
+  for (const ControlDescription& control : AboutWindow().controls) {
+    SCOPED_TRACE(std::string(control.name));
+    HWND made = about_->Control(control.name);
+    ASSERT_NE(made, nullptr);
+    RECT place{};
+    GetWindowRect(made, &place);
+    MapWindowPoints(nullptr, about_->window(), reinterpret_cast<POINT*>(&place), 2);
+    const LayoutRect expected = Scaled(control.place, ratio);
+    EXPECT_EQ(place.left, expected.left);
+    EXPECT_EQ(place.top, expected.top);
+    EXPECT_EQ(place.right - place.left, expected.width);
+    EXPECT_EQ(place.bottom - place.top, expected.height);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -ratio.Scaled(control.font.pixelHeight));
+    EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  }
 }
 
 TEST_F(MainWindowTest, UlozitObrazekWritesWhatPramikPlotWrites) {
