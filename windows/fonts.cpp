@@ -8,7 +8,7 @@ namespace {
 
 int LoadFont(const wchar_t* resourceName) {
   HMODULE program = GetModuleHandleW(nullptr);
-  HRSRC resource = FindResourceW(program, resourceName, MAKEINTRESOURCEW(10));  // RT_RCDATA
+  HRSRC resource = FindResourceW(program, resourceName, RT_RCDATA);
   if (resource == nullptr) return 0;
   HGLOBAL loaded = LoadResource(program, resource);
   void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
