@@ -5,12 +5,15 @@
 set -euo pipefail
 cd "$1"
 
-# What each standard C++ folder may include of the project's own folders.
+# What each folder may include of the project's own folders (or, named in full, single headers):
+# the standard C++ folders, and the Win32 window, which writes its files with pramik-plot's
+# file writer and includes no other front end.
 declare -A allowed=(
   [numeric]="numeric"
   [picture]="numeric picture"
   [graph]="numeric picture graph"
   [app]="numeric picture graph app"
+  [windows]="numeric picture graph app windows tools/file_writer.h"
 )
 
 status=0
@@ -18,7 +21,8 @@ for folder in "${!allowed[@]}"; do
   while IFS= read -r line; do
     file=${line%%:*}
     included=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")
-    if [[ " ${allowed[$folder]} " != *" $included "* ]]; then
+    header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
+    if [[ " ${allowed[$folder]} " != *" $included "* && " ${allowed[$folder]} " != *" $header "* ]]; then
       echo "$file includes $included/, above $folder/: ${line#*:}"
       status=1
     fi

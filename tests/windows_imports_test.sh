@@ -19,7 +19,7 @@ done
 programs=()
 while IFS= read -r -d '' program; do
   programs+=("$program")
-done < <(find "$build" \( -name CMakeFiles -o -name wine-prefix -o -name _CPack_Packages \
+done < <(find "$build" \( -name CMakeFiles -o -name 'wine-prefix*' -o -name _CPack_Packages \
   -o -name windows_package \) -prune -o -name '*.exe' -type f ! -name 'pramik-*-win64.exe' -print0)
 if [ ${#programs[@]} -eq 0 ]; then
   echo "no program in $build"

@@ -1,0 +1,226 @@
+#include "windows/described_controls.h"
+
+#include <algorithm>
+
+#include "windows/picture_control.h"
+#include "windows/wide_text.h"
+#include "windows/window_layout.h"
+
+namespace pramik {
+
+namespace {
+
+constexpr int kFirstControlIdentifier = 100;
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  return name;
+}
+
+COLORREF ToColorRef(Color colour) {
+  return RGB(colour.red, colour.green, colour.blue);
+}
+
+struct ControlStyle {
+  const wchar_t* className;
+  DWORD style;
+  DWORD extendedStyle;
+};
+
+ControlStyle StyleOf(ControlKind kind) {
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+  switch (kind) {
+    case ControlKind::caption:
+      // Drawn here (Draw), so that a text never runs past its laid-out width.
+      return {L"STATIC", kChild | SS_OWNERDRAW | SS_NOPREFIX, 0};
+    case ControlKind::entryField:
+      return {L"EDIT", kChild | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::pushButton:
+      // Never the default button: Enter and Esc press none of them.
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0};
+    case ControlKind::textBox:
+      // Word-wrapped (no horizontal scrolling), without scroll bars; Enter starts a new line.
+      return {L"EDIT",
+              kChild | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::picture:
+      break;
+  }
+  return {L"STATIC", kChild, 0};
+}
+
+}  // namespace
+
+DescribedControls::~DescribedControls() {
+  // The controls go with their window; the fonts and brushes they used are deleted after them.
+  for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
+}
+
+int DescribedControls::IdentifierOf(std::size_t index) {
+  return kFirstControlIdentifier + static_cast<int>(index);
+}
+
+void DescribedControls::Make(HWND parent, const WindowDescription& window, const PixelRatio& ratio,
+                             PictureControl* picture) {
+  window_ = &window;
+  parent_ = parent;
+  ratio_ = ratio;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const ControlDescription* control : CreationOrder(window)) {
+    const auto index = static_cast<std::size_t>(control - window.controls.data());
+    const int identifier = IdentifierOf(index);
+    const LayoutRect place = Scaled(control->place, ratio);
+    HWND made = nullptr;
+    if (control->kind == ControlKind::picture && picture != nullptr) {
+      made = picture->Create(parent, identifier, place, ratio, window.background,
+                             ToWide(AccessibleName(window, *control)));
+    } else {
+      const ControlStyle style = StyleOf(control->kind);
+      made = CreateWindowExW(style.extendedStyle, style.className, ToWide(control->text).c_str(),
+                             style.style, place.left, place.top, place.width, place.height, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance,
+                             nullptr);
+    }
+    if (made == nullptr) continue;
+    controls_.emplace_back(control, made);
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
+                 FALSE);
+  }
+}
+
+void DescribedControls::LayOut(const PixelRatio& ratio) {
+  ratio_ = ratio;
+  FontSet previous;
+  previous.Swap(fonts_);
+  for (const auto& [control, window] : controls_) {
+    const LayoutRect place = Scaled(control->place, ratio);
+    SetWindowPos(window, nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
+                 TRUE);
+  }
+  // The old fonts are deleted once no control uses them.
+}
+
+HWND DescribedControls::Find(std::string_view name) const {
+  for (const auto& [control, window] : controls_) {
+    if (control->name == name) return window;
+  }
+  return nullptr;
+}
+
+const ControlDescription* DescribedControls::Describe(HWND window) const {
+  for (const auto& [control, made] : controls_) {
+    if (made == window) return control;
+  }
+  return nullptr;
+}
+
+HBRUSH DescribedControls::Brush(Color colour) {
+  for (const auto& [made, brush] : brushes_) {
+    if (made == colour) return brush;
+  }
+  HBRUSH brush = CreateSolidBrush(ToColorRef(colour));
+  brushes_.emplace_back(colour, brush);
+  return brush;
+}
+
+LRESULT DescribedControls::Colour(HDC device, HWND window) {
+  const ControlDescription* control = Describe(window);
+  if (control == nullptr || window_ == nullptr) {
+    return reinterpret_cast<LRESULT>(Brush(window_ != nullptr ? window_->background : kWhite));
+  }
+  const bool editable =
+      control->kind == ControlKind::entryField || control->kind == ControlKind::textBox;
+  const Color background = control->background ? *control->background
+                           : editable          ? kWindowColour
+                                               : window_->background;
+  SetTextColor(device, ToColorRef(control->textColour));
+  SetBkColor(device, ToColorRef(background));
+  SetBkMode(device, OPAQUE);
+  return reinterpret_cast<LRESULT>(Brush(background));
+}
+
+bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
+  const ControlDescription* control = Describe(item.hwndItem);
+  if (control == nullptr || control->kind != ControlKind::caption || window_ == nullptr) {
+    return false;
+  }
+  HDC device = item.hDC;
+  const RECT& area = item.rcItem;
+  FillRect(device, &area, Brush(control->background.value_or(window_->background)));
+  const std::wstring text = ToWide(control->text);
+  HGDIOBJ previousFont = SelectObject(device, fonts_.Font(control->font, ratio_));
+  SetTextColor(device, ToColorRef(control->textColour));
+  SetBkMode(device, TRANSPARENT);
+  // The stand-in face runs a little wider than the face the layout was drawn with: a caption that
+  // would overrun its width (and, the long one, the window's edge) is set a little closer, each
+  // character's advance shortened in proportion, as the window on Linux narrows it.
+  const int length = static_cast<int>(text.size());
+  std::vector<INT> ends(text.size());
+  SIZE extent{};
+  GetTextExtentExPointW(device, text.c_str(), length, 0, nullptr, ends.data(), &extent);
+  const LONG width = area.right - area.left;
+  std::vector<INT> advances;
+  if (extent.cx > width && width > 0) {
+    advances.resize(text.size());
+    int previous = 0;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      const int end = MulDiv(ends[i], width, extent.cx);
+      advances[i] = end - previous;
+      previous = end;
+    }
+  }
+  ExtTextOutW(device, area.left, area.top, ETO_CLIPPED, &area, text.c_str(),
+              static_cast<UINT>(length), advances.empty() ? nullptr : advances.data());
+  SelectObject(device, previousFont);
+  return true;
+}
+
+void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure) {
+  const std::wstring name = ToWide(window.name);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpszClassName = name.c_str();
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));      // IDI_APPLICATION
+  windowClass.hbrBackground = CreateSolidBrush(ToColorRef(window.background));
+  windowClass.lpfnWndProc = procedure;
+  // Registered once per process; a second registration fails and changes nothing.
+  if (RegisterClassExW(&windowClass) == 0) DeleteObject(windowClass.hbrBackground);
+}
+
+bool HandleDialogKeys(MSG& message) {
+  if (message.hwnd == nullptr) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root == nullptr) return false;
+  const std::wstring name = ClassOf(root);
+  const std::wstring main = ToWide(MainWindow().name);
+  const std::wstring about = ToWide(AboutWindow().name);
+  if (name != main && name != about) return false;
+  // A multi-line text box takes Tab as a character unless it stands in a dialog box; in these
+  // windows Tab moves on from it as from every other control, Ctrl+Tab types it.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
+      (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+      (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0 &&
+      _wcsicmp(ClassOf(message.hwnd).c_str(), L"Edit") == 0) {
+    if (HWND next = GetNextDlgTabItem(root, message.hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
+      SetFocus(next);
+    }
+    return true;
+  }
+  return IsDialogMessageW(root, &message) != FALSE;
+}
+
+HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase) {
+  HMENU made = bar ? CreateMenu() : CreatePopupMenu();
+  int identifier = identifierBase;
+  for (const MenuItemDescription& item : menu.items) {
+    AppendMenuW(made, MF_STRING, static_cast<UINT_PTR>(identifier++), ToWide(item.caption).c_str());
+  }
+  return made;
+}
+
+}  // namespace pramik

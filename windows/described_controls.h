@@ -1,0 +1,70 @@
+// What the two windows share: the controls of a window made from the windows' description (in
+// the order Tab follows, each named, placed, lettered and coloured as described, at the window's
+// pixel ratio), found again by name, laid out again when the ratio changes, and coloured when the
+// system asks; the window classes; and the message loop's keyboard handling of dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/window_description.h"
+#include "picture/pixel_ratio.h"
+#include "windows/fonts.h"
+
+namespace pramik {
+
+class PictureControl;
+
+class DescribedControls {
+ public:
+  DescribedControls() = default;
+  DescribedControls(const DescribedControls&) = delete;
+  DescribedControls& operator=(const DescribedControls&) = delete;
+  ~DescribedControls();
+
+  // Makes every control of the window in parent. The picture, if the window has one, is made by
+  // the control given.
+  void Make(HWND parent, const WindowDescription& window, const PixelRatio& ratio,
+            PictureControl* picture);
+  // Places every control and gives it its font again at another ratio.
+  void LayOut(const PixelRatio& ratio);
+
+  // A control by its described name; null if there is none.
+  HWND Find(std::string_view name) const;
+  // The described control a child window is; null for any other.
+  const ControlDescription* Describe(HWND control) const;
+  // A control's identifier in WM_COMMAND, from its place in the description.
+  static int IdentifierOf(std::size_t index);
+
+  // The answer to WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT: the described colours (fields and text
+  // boxes in the window colour even while read-only).
+  LRESULT Colour(HDC device, HWND control);
+  // The answer to WM_DRAWITEM for a caption: its text in its colours, narrowed to its laid-out
+  // width where the stand-in face would run past it. False for anything else.
+  bool Draw(const DRAWITEMSTRUCT& item);
+
+ private:
+  HBRUSH Brush(Color colour);
+
+  const WindowDescription* window_ = nullptr;
+  HWND parent_ = nullptr;
+  PixelRatio ratio_;
+  FontSet fonts_;
+  std::vector<std::pair<const ControlDescription*, HWND>> controls_;
+  std::vector<std::pair<Color, HBRUSH>> brushes_;
+};
+
+// Registers a top-level window class named after the window, with its background colour.
+void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure);
+
+// Lets the program's windows handle their dialog keys (Tab and Shift+Tab among the controls,
+// arrows and mnemonics) before the message is dispatched; true if it was handled.
+bool HandleDialogKeys(MSG& message);
+
+// A menu, or a menu bar, with the described items; item i answers with identifierBase + i.
+HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase);
+
+}  // namespace pramik

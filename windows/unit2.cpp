@@ -1,0 +1,146 @@
+#include "windows/unit2.h"
+
+#include <string>
+
+#include "app/window_description.h"
+#include "windows/wide_text.h"
+#include "windows/window_layout.h"
+
+namespace pramik {
+
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+
+std::wstring AboutText() {
+  std::string text;
+  bool first = true;
+  for (const std::string_view line : AboutLines()) {
+    if (!first) text += "\r\n";
+    text += line;
+    first = false;
+  }
+  return ToWide(text);
+}
+
+}  // namespace
+
+TForm2::TForm2(HWND owner) : owner_(owner) {
+  const WindowDescription& described = AboutWindow();
+  RegisterWindowClass(described, &Procedure);
+  window_ =
+      CreateWindowExW(0, ToWide(described.name).c_str(), ToWide(described.caption).c_str(), kStyle,
+                      described.outer.left, described.outer.top, described.outer.width,
+                      described.outer.height, owner, nullptr, GetModuleHandleW(nullptr), this);
+  const unsigned dpi = WindowDpi(window_);
+  ratio_ = RatioForDpi(dpi);
+  const LayoutRect outer = Scaled(described.outer, ratio_);
+  const SIZE size =
+      OuterSize(kStyle, 0, false, static_cast<int>(ratio_.Scaled(described.client.width)),
+                static_cast<int>(ratio_.Scaled(described.client.height)), dpi);
+  SetWindowPos(window_, nullptr, outer.left, outer.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  controls_.Make(window_, described, ratio_, nullptr);
+  Memo1 = controls_.Find("Memo1");
+  Button1 = controls_.Find("Button1");
+  SetWindowTextW(Memo1, AboutText().c_str());
+  focus_ = Memo1;
+}
+
+TForm2::~TForm2() {
+  if (window_ != nullptr) DestroyWindow(window_);
+}
+
+void TForm2::ShowModal() {
+  if (showing_) return;
+  showing_ = true;
+  if (owner_ != nullptr) EnableWindow(owner_, FALSE);
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+  SetActiveWindow(window_);
+  SetFocus(focus_ != nullptr ? focus_ : Memo1);
+  MSG message;
+  while (showing_) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: the loop that waits for it gets its quit again.
+      if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+      Close();
+      break;
+    }
+    if (HandleDialogKeys(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TForm2::Button1Click() {
+  Close();
+}
+
+void TForm2::Close() {
+  // The owner is enabled before this window goes, so the activation passes to it.
+  const bool wasShowing = showing_;
+  showing_ = false;
+  if (owner_ != nullptr && wasShowing) EnableWindow(owner_, TRUE);
+  ShowWindow(window_, SW_HIDE);
+  if (owner_ != nullptr && wasShowing) SetActiveWindow(owner_);
+}
+
+LRESULT CALLBACK TForm2::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (form == nullptr || form->window_ != window) {
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return form->Handle(message, wParam, lParam);
+}
+
+LRESULT TForm2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND self = window_;
+  switch (message) {
+    case WM_COMMAND:
+      if (reinterpret_cast<HWND>(lParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
+        Button1Click();
+      }
+      // Enter and Esc (IDOK, IDCANCEL) press nothing.
+      return 0;
+    case WM_CLOSE:
+      Close();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+      } else if (focus_ != nullptr) {
+        SetFocus(focus_);
+        return 0;
+      }
+      break;
+    case WM_DRAWITEM:
+      if (controls_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+      return controls_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DPICHANGED: {
+      ratio_ = RatioForDpi(LOWORD(wParam));
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      controls_.LayOut(ratio_);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(self, message, wParam, lParam);
+}
+
+}  // namespace pramik
