@@ -3,18 +3,27 @@
 // arithmetic fault is caught on the C++ side and comes back as text, never as an exception.
 
 // Resolves with the loaded core, or rejects when the browser could not load or start it: the
-// script missing, WebAssembly blocked or unavailable, or the module failing to compile.
+// script missing, WebAssembly blocked or unavailable, or the module failing to compile. The
+// module has been fetched and compiled since the page began to load (pramik.html); here it is
+// only instantiated.
 export function loadCore() {
   return new Promise((resolve, reject) => {
-    if (typeof createPramikCore !== 'function' || typeof WebAssembly !== 'object') {
+    const compiled = window.pramikCoreModule;
+    if (typeof createPramikCore !== 'function' || !compiled) {
       reject(new Error('the core is not available'));
       return;
     }
-    // The core aborts when its module cannot be fetched or compiled.
-    createPramikCore({ onAbort: (what) => reject(new Error(`the core aborted: ${what}`)) }).then(
-      resolve,
-      reject,
-    );
+    createPramikCore({
+      instantiateWasm(imports, receiveInstance) {
+        compiled
+          .then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receiveInstance(instance))
+          .catch(reject);
+        return {};
+      },
+      // The core aborts when its module cannot be started.
+      onAbort: (what) => reject(new Error(`the core aborted: ${what}`)),
+    }).then(resolve, reject);
   });
 }
 
