@@ -578,6 +578,37 @@ describe('the page before its code has arrived', () => {
   });
 });
 
+describe('the page under a strict security policy', () => {
+  // A site that allows no script inside the page and no eval, only its own files and the
+  // compilation of WebAssembly: the core is then fetched and compiled by the page's modules.
+  test('starts and draws', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(String(error)));
+      await page.route('**/pramik.html', async (route) => {
+        const response = await route.fetch();
+        const policy =
+          '<meta http-equiv="Content-Security-Policy" ' +
+          'content="script-src \'self\' \'wasm-unsafe-eval\'">';
+        const body = (await response.text()).replace('<meta charset="utf-8">', (tag) => tag + policy);
+        await route.fulfill({ response, body });
+      });
+      await page.goto(server.base + 'pramik.html');
+      await coreReady(page);
+      assert.equal(await page.evaluate(() => window.pramikCoreModule), undefined);
+      await draw(page);
+      await assertPictureIs(page, []);
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
 describe('the page without its core', () => {
   // WebAssembly blocked, or the core's file failing to load: the page says so where the window
   // would be, and leaves no buttons that do nothing.
