@@ -14,7 +14,7 @@ const { serveSite, siteDir } = await import('../tests/web/support.mjs');
 const { launchEngine, waitFor } = await import('../tests/web/engines.mjs');
 
 // What a first visit transfers: the page, its style and code, the core, the two faces.
-const kPageFiles = ['pramik.html', 'pramik.css', 'pramik-page.js', 'pramik-description.js',
+const kPageFiles = ['pramik.html', 'pramik-page.js', 'pramik-description.js',
   'core-session.js', 'commands.js', 'windows.js', 'message-boxes.js', 'pramik-core.js',
   'pramik-core.wasm', 'LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2'];
 

@@ -2,19 +2,44 @@
 // page's session with it, which holds the picture and carries out "Kreslení" and "Mazání". Every
 // arithmetic fault is caught on the C++ side and comes back as text, never as an exception.
 
+// The core's compiled module. The page's head started its fetch and compilation as the page
+// began to load (pramik.html); where that script could not run (a site whose security policy
+// allows no script inside the page), they start here.
+function compiledCore() {
+  if (window.pramikCoreModule) return window.pramikCoreModule;
+  if (typeof WebAssembly !== 'object') return null;
+  const url = 'pramik-core.wasm';
+  const streamed = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch(url))
+    : Promise.reject(new Error('no streaming compilation'));
+  return streamed.catch(() =>
+    fetch(url)
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+      .then((bytes) => WebAssembly.compile(bytes)),
+  );
+}
+
 // Resolves with the loaded core, or rejects when the browser could not load or start it: the
-// script missing, WebAssembly blocked or unavailable, or the module failing to compile.
+// script missing, WebAssembly blocked or unavailable, or the module failing to compile. Here the
+// compiled module is only instantiated.
 export function loadCore() {
   return new Promise((resolve, reject) => {
-    if (typeof createPramikCore !== 'function' || typeof WebAssembly !== 'object') {
+    const compiled = typeof createPramikCore === 'function' ? compiledCore() : null;
+    if (!compiled) {
       reject(new Error('the core is not available'));
       return;
     }
-    // The core aborts when its module cannot be fetched or compiled.
-    createPramikCore({ onAbort: (what) => reject(new Error(`the core aborted: ${what}`)) }).then(
-      resolve,
-      reject,
-    );
+    createPramikCore({
+      instantiateWasm(imports, receiveInstance) {
+        compiled
+          .then((module) => WebAssembly.instantiate(module, imports))
+          .then((instance) => receiveInstance(instance))
+          .catch(reject);
+        return {};
+      },
+      // The core aborts when its module cannot be started.
+      onAbort: (what) => reject(new Error(`the core aborted: ${what}`)),
+    }).then(resolve, reject);
   });
 }
 

@@ -2,11 +2,13 @@
 // shows its window at once, before the compiled core has loaded, and no text or place of the
 // windows is written a second time in HTML, CSS or JavaScript:
 //
-//   pramik-page-generator TEMPLATE PAGE DESCRIPTION_MODULE
+//   pramik-page-generator TEMPLATE STYLE PAGE DESCRIPTION_MODULE
 //
-// PAGE is TEMPLATE with @LAYOUT@ replaced by a style sheet placing every control, @WINDOWS@ by
-// the two windows' markup, @TITLE@ by the main window's caption and @CLOSE_BUTTON_LABEL@ by the
-// caption close buttons' name.
+// PAGE is TEMPLATE with @STYLE@ replaced by the text of the style sheet STYLE, @LAYOUT@ by a
+// style sheet placing every control, @WINDOWS@ by the two windows' markup, @TITLE@ by the main
+// window's caption and @CLOSE_BUTTON_LABEL@ by the caption close buttons' name. The style
+// sheets stand in the page itself: the window is drawn as soon as the page has arrived, with
+// no other file to wait for.
 // DESCRIPTION_MODULE is a JavaScript module with the description as data: the texts the page's code
 // shows (the About lines, the close question, the boxes) and everything else, which the page's
 // tests check the page against.
@@ -373,32 +375,49 @@ bool Replace(std::string& text, std::string_view placeholder, const std::string&
   return found;
 }
 
-int Run(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: pramik-page-generator TEMPLATE PAGE DESCRIPTION_MODULE\n";
-    return 64;
-  }
-  std::ifstream in(argv[1], std::ios::binary);
+// The whole of a file; false if it cannot be read.
+bool ReadFile(const char* path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream read;
   read << in.rdbuf();
-  std::string page = read.str();
+  text = read.str();
+  return static_cast<bool>(in);
+}
+
+int Run(int argc, char** argv) {
+  if (argc != 5) {
+    std::cerr << "usage: pramik-page-generator TEMPLATE STYLE PAGE DESCRIPTION_MODULE\n";
+    return 64;
+  }
+  std::string page;
+  std::string style;
+  if (!ReadFile(argv[1], page) || !ReadFile(argv[2], style)) {
+    std::cerr << "cannot read " << argv[1] << " and " << argv[2] << "\n";
+    return 66;
+  }
+  // Text that would end the page's style element early is not a style sheet for it.
+  if (style.find("</") != std::string::npos) {
+    std::cerr << argv[2] << ": not a style sheet that can stand in the page\n";
+    return 65;
+  }
   Replace(page, "@CLOSE_BUTTON_LABEL@", Html(kCloseButtonLabel));
   // The page is titled as the main window is.
   Replace(page, "@TITLE@", Html(MainWindow().caption));
-  if (!in || !Replace(page, "@LAYOUT@", LayoutRules()) ||
+  if (!Replace(page, "@LAYOUT@", LayoutRules()) ||
       !Replace(page, "@WINDOWS@",
-               WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()))) {
-    std::cerr << argv[1] << ": not a page template with @LAYOUT@ and @WINDOWS@\n";
+               WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow())) ||
+      !Replace(page, "@STYLE@", style)) {
+    std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
     return 65;
   }
-  std::ofstream html(argv[2], std::ios::binary);
+  std::ofstream html(argv[3], std::ios::binary);
   html << page;
-  std::ofstream module(argv[3], std::ios::binary);
+  std::ofstream module(argv[4], std::ios::binary);
   module << DescriptionModule();
   html.close();
   module.close();
   if (!html || !module) {
-    std::cerr << "cannot write " << argv[2] << " and " << argv[3] << "\n";
+    std::cerr << "cannot write " << argv[3] << " and " << argv[4] << "\n";
     return 73;
   }
   return 0;

@@ -18,6 +18,9 @@ import {
 
 const byId = (id) => document.getElementById(id);
 
+// The core is started first, so that its instantiation goes on while the windows are set up.
+const loadingCore = loadCore();
+
 const boxes = new MessageBoxes();
 const main = new MainWindow();
 const about = new AboutWindow(() => main.leaveMenu());
@@ -117,7 +120,7 @@ function pageFileName() {
   return decodeURIComponent(path.slice(path.lastIndexOf('/') + 1));
 }
 
-loadCore().then(
+loadingCore.then(
   (core) => {
     const session = new CoreSession(core, pixelRatio());
     boxes.applicationTitle = session.applicationTitle(pageFileName());
@@ -135,6 +138,10 @@ loadCore().then(
   },
 );
 
+// The worker fetches every file of the page once more to keep it: only once the page has loaded,
+// so as not to compete with its start.
 if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  const register = () => navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register, { once: true });
 }

@@ -6,7 +6,6 @@
 const kCacheName = 'pramik-@PRAMIK_SITE_VERSION@';
 const kFiles = [
   'pramik.html',
-  'pramik.css',
   'pramik-page.js',
   'pramik-description.js',
   'core-session.js',

@@ -522,6 +522,93 @@ describe('the page in Chromium', () => {
     }));
 });
 
+describe('the page before its code has arrived', () => {
+  // The window is drawn from the page alone: none of its scripts, the core or the served faces
+  // has to arrive first. Held back, they arrive afterwards and the program starts as usual.
+  test('shows the window laid out with its texts, then starts when the code arrives', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    const held = [];
+    try {
+      const page = await browser.context.newPage();
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(String(error)));
+      await page.route(/\.(js|wasm|woff2)$/, (route) => held.push(route));
+      await page.goto(server.base + 'pramik.html', { waitUntil: 'commit' });
+      await page.waitForFunction(() => performance.getEntriesByName('first-contentful-paint').length > 0);
+      const shown = await page.evaluate((window) => {
+        const client = document.querySelector(`#${window.name} .client`).getBoundingClientRect();
+        const frame = document.getElementById(window.name).getBoundingClientRect();
+        return {
+          ready: performance.getEntriesByName('pramik:ready').length > 0,
+          frame: [frame.left, frame.top, frame.width, frame.height],
+          controls: window.controls.map((control) => {
+            const element = document.getElementById(control.id);
+            const r = element.getBoundingClientRect();
+            const text = element.firstElementChild?.getBoundingClientRect();
+            return {
+              place: [r.left - client.left, r.top - client.top, r.width, r.height],
+              text: element instanceof HTMLInputElement ? element.value : element.textContent,
+              textWidth: text ? text.width : null,
+            };
+          }),
+        };
+      }, mainWindow);
+      assert.ok(held.length > 0, 'the scripts were held back');
+      assert.equal(shown.ready, false);
+      assert.deepEqual(shown.frame, mainWindow.outer);
+      for (const [i, control] of mainWindow.controls.entries()) {
+        assert.deepEqual(shown.controls[i].place, control.place, control.name);
+        assert.equal(shown.controls[i].text, control.text, control.name);
+        if (control.kind === 'caption') assert.ok(shown.controls[i].textWidth > 0, control.name);
+      }
+
+      const release = held.splice(0);
+      await page.route(/\.(js|wasm|woff2)$/, (route) => route.continue());
+      for (const route of release) await route.continue();
+      await coreReady(page);
+      await draw(page);
+      await assertPictureIs(page, []);
+      assert.deepEqual(problems, []);
+    } finally {
+      for (const route of held) await route.abort().catch(() => {});
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
+describe('the page under a strict security policy', () => {
+  // A site that allows no script inside the page and no eval, only its own files and the
+  // compilation of WebAssembly: the core is then fetched and compiled by the page's modules.
+  test('starts and draws', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const problems = [];
+      page.on('pageerror', (error) => problems.push(String(error)));
+      await page.route('**/pramik.html', async (route) => {
+        const response = await route.fetch();
+        const policy =
+          '<meta http-equiv="Content-Security-Policy" ' +
+          'content="script-src \'self\' \'wasm-unsafe-eval\'">';
+        const body = (await response.text()).replace('<meta charset="utf-8">', (tag) => tag + policy);
+        await route.fulfill({ response, body });
+      });
+      await page.goto(server.base + 'pramik.html');
+      await coreReady(page);
+      assert.equal(await page.evaluate(() => window.pramikCoreModule), undefined);
+      await draw(page);
+      await assertPictureIs(page, []);
+      assert.deepEqual(problems, []);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
 describe('the page without its core', () => {
   // WebAssembly blocked, or the core's file failing to load: the page says so where the window
   // would be, and leaves no buttons that do nothing.
