@@ -12,3 +12,26 @@ function(pramik_find_font face)
     PATHS /usr/share/fonts/truetype/liberation2 /usr/share/fonts/truetype/liberation
     REQUIRED NO_CMAKE_FIND_ROOT_PATH)
 endfunction()
+
+# pramik_cut_down_font(Regular|Bold OUTPUT path [FLAVOR woff2] COMMENT text): a rule that writes
+# the face cut down to the Latin letters and punctuation the windows' texts and a user's typing
+# need (with fonttools' pyftsubset: the same glyphs and hinting, a fifth of the size), as TrueType
+# or, with FLAVOR, as WOFF2. The page serves it, the Win32 window carries it; one list of
+# characters for both, so neither lacks a letter the other shows.
+set(PRAMIK_FONT_RANGES "U+0020-024F,U+2000-206F,U+20AC,U+2122")
+function(pramik_cut_down_font face)
+  cmake_parse_arguments(ARG "" "OUTPUT;FLAVOR;COMMENT" "" ${ARGN})
+  pramik_find_font(${face})
+  find_program(PRAMIK_FONT_SUBSETTER pyftsubset PATHS /usr/bin REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+  string(TOUPPER ${face} upper)
+  set(flavor)
+  if(ARG_FLAVOR)
+    set(flavor --flavor=${ARG_FLAVOR})
+  endif()
+  add_custom_command(OUTPUT ${ARG_OUTPUT}
+    COMMAND ${PRAMIK_FONT_SUBSETTER} ${PRAMIK_FONT_${upper}} --unicodes=${PRAMIK_FONT_RANGES}
+            --layout-features=* ${flavor} --output-file=${ARG_OUTPUT}
+    DEPENDS ${PRAMIK_FONT_${upper}}
+    COMMENT "${ARG_COMMENT}"
+    VERBATIM)
+endfunction()
