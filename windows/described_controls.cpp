@@ -185,11 +185,35 @@ void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure) {
   windowClass.lpszClassName = name.c_str();
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));      // IDI_APPLICATION
+  // The program's own icon (resource 1), where the program carries one.
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
+  if (windowClass.hIcon == nullptr) {
+    windowClass.hIcon = LoadIconW(nullptr, MAKEINTRESOURCEW(32512));  // IDI_APPLICATION
+  }
   windowClass.hbrBackground = CreateSolidBrush(ToColorRef(window.background));
   windowClass.lpfnWndProc = procedure;
   // Registered once per process; a second registration fails and changes nothing.
   if (RegisterClassExW(&windowClass) == 0) DeleteObject(windowClass.hbrBackground);
+}
+
+DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD style, HWND owner,
+                                    HMENU menuBar, void* creationData) {
+  DescribedWindow made;
+  made.window = CreateWindowExW(0, ToWide(described.name).c_str(),
+                                ToWide(described.caption).c_str(), style, described.outer.left,
+                                described.outer.top, described.outer.width, described.outer.height,
+                                owner, menuBar, GetModuleHandleW(nullptr), creationData);
+  if (made.window == nullptr) return made;
+  // The resolution is that of the monitor the window stands on; only now is it known.
+  const unsigned dpi = WindowDpi(made.window);
+  made.ratio = RatioForDpi(dpi);
+  const LayoutRect outer = Scaled(described.outer, made.ratio);
+  const SIZE size = OuterSize(style, 0, menuBar != nullptr,
+                              static_cast<int>(made.ratio.Scaled(described.client.width)),
+                              static_cast<int>(made.ratio.Scaled(described.client.height)), dpi);
+  SetWindowPos(made.window, nullptr, outer.left, outer.top, size.cx, size.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  return made;
 }
 
 bool HandleDialogKeys(MSG& message) {

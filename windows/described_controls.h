@@ -57,8 +57,19 @@ class DescribedControls {
   std::vector<std::pair<Color, HBRUSH>> brushes_;
 };
 
-// Registers a top-level window class named after the window, with its background colour.
+// Registers a top-level window class named after the window, with its background colour and the
+// program's icon.
 void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure);
+
+// A top-level window of a registered class made from its description: at its described place,
+// owned by owner, with the menu bar given (or none), its client area the described size at the
+// ratio of the monitor it opens on. creationData reaches the procedure's WM_NCCREATE.
+struct DescribedWindow {
+  HWND window = nullptr;
+  PixelRatio ratio;
+};
+DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD style, HWND owner,
+                                    HMENU menuBar, void* creationData);
 
 // Lets the program's windows handle their dialog keys (Tab and Shift+Tab among the controls,
 // arrows and mnemonics) before the message is dispatched; true if it was handled.

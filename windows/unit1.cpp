@@ -130,19 +130,9 @@ TForm1::TForm1(const MessageBoxes& boxes) : boxes_(boxes) {
   // Without a file writer in the build there is nothing to save with.
   EnableMenuItem(PopupMenu1, kPictureMenuIdentifiers + 1, MF_BYCOMMAND | MF_GRAYED);
 #endif
-  window_ =
-      CreateWindowExW(0, ToWide(described.name).c_str(), ToWide(described.caption).c_str(), kStyle,
-                      described.outer.left, described.outer.top, described.outer.width,
-                      described.outer.height, nullptr, MainMenu1, GetModuleHandleW(nullptr), this);
-  // The resolution is that of the monitor the window stands on; only now is it known.
-  const unsigned dpi = WindowDpi(window_);
-  ratio_ = RatioForDpi(dpi);
-  const LayoutRect outer = Scaled(described.outer, ratio_);
-  const SIZE size =
-      OuterSize(kStyle, 0, true, static_cast<int>(ratio_.Scaled(described.client.width)),
-                static_cast<int>(ratio_.Scaled(described.client.height)), dpi);
-  SetWindowPos(window_, nullptr, outer.left, outer.top, size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const DescribedWindow made = MakeDescribedWindow(described, kStyle, nullptr, MainMenu1, this);
+  window_ = made.window;
+  ratio_ = made.ratio;
   controls_.Make(window_, described, ratio_, &obrazek);
   Edit1 = controls_.Find("Edit1");
   Edit2 = controls_.Find("Edit2");
@@ -170,21 +160,7 @@ void TForm1::Show(int showCommand) {
 }
 
 HWND TForm1::Field(FieldRole role) const {
-  switch (role) {
-    case FieldRole::a:
-      return Edit1;
-    case FieldRole::b:
-      return Edit2;
-    case FieldRole::Xmin:
-      return Edit4;
-    case FieldRole::Xmax:
-      return Edit5;
-    case FieldRole::Ymin:
-      return Edit6;
-    case FieldRole::Ymax:
-      return Edit7;
-  }
-  return Edit1;
+  return controls_.Find(FieldControl(role).name);
 }
 
 PlotTexts TForm1::Texts() const {

@@ -28,18 +28,9 @@ std::wstring AboutText() {
 TForm2::TForm2(HWND owner) : owner_(owner) {
   const WindowDescription& described = AboutWindow();
   RegisterWindowClass(described, &Procedure);
-  window_ =
-      CreateWindowExW(0, ToWide(described.name).c_str(), ToWide(described.caption).c_str(), kStyle,
-                      described.outer.left, described.outer.top, described.outer.width,
-                      described.outer.height, owner, nullptr, GetModuleHandleW(nullptr), this);
-  const unsigned dpi = WindowDpi(window_);
-  ratio_ = RatioForDpi(dpi);
-  const LayoutRect outer = Scaled(described.outer, ratio_);
-  const SIZE size =
-      OuterSize(kStyle, 0, false, static_cast<int>(ratio_.Scaled(described.client.width)),
-                static_cast<int>(ratio_.Scaled(described.client.height)), dpi);
-  SetWindowPos(window_, nullptr, outer.left, outer.top, size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const DescribedWindow made = MakeDescribedWindow(described, kStyle, owner, nullptr, this);
+  window_ = made.window;
+  ratio_ = made.ratio;
   controls_.Make(window_, described, ratio_, nullptr);
   Memo1 = controls_.Find("Memo1");
   Button1 = controls_.Find("Button1");
