@@ -14,11 +14,13 @@ function(pramik_find_font face)
 endfunction()
 
 # pramik_cut_down_font(Regular|Bold OUTPUT path [FLAVOR woff2] COMMENT text): a rule that writes
-# the face cut down to the Latin letters and punctuation the windows' texts and a user's typing
-# need (with fonttools' pyftsubset: the same glyphs and hinting, a fifth of the size), as TrueType
-# or, with FLAVOR, as WOFF2. The page serves it, the Win32 window carries it; one list of
-# characters for both, so neither lacks a letter the other shows.
-set(PRAMIK_FONT_RANGES "U+0020-024F,U+2000-206F,U+20AC,U+2122")
+# the face cut down to the letters and punctuation the windows' texts and a Czech user's typing
+# need (with fonttools' pyftsubset: the same glyphs and hinting, an eighth of the size), as
+# TrueType or, with FLAVOR, as WOFF2. The page serves it, the Win32 window carries it; one list of
+# characters for both, so neither lacks a letter the other shows. ASCII, Latin-1 and Latin
+# Extended-A (every Czech and Slovak letter), the dashes, quotes, ellipsis and per mille sign, the
+# euro and the trade mark; a character outside them is shown in the system's fallback face.
+set(PRAMIK_FONT_RANGES "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122")
 function(pramik_cut_down_font face)
   cmake_parse_arguments(ARG "" "OUTPUT;FLAVOR;COMMENT" "" ${ARGN})
   pramik_find_font(${face})
