@@ -42,6 +42,20 @@ bool EndsWith(std::wstring_view text, std::wstring_view suffix) {
                               static_cast<int>(suffix.size()), TRUE) == CSTR_EQUAL;
 }
 
+// The common dialogs' library is loaded when a picture is first saved, not when the program
+// starts: it brings the shell's and COM's libraries with it, which would double the time from
+// start to window.
+bool ShowSaveDialog(OPENFILENAMEW& dialog) {
+  using SaveDialogFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+  static const SaveDialogFunction function = [] {
+    HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library == nullptr) return SaveDialogFunction{};
+    return reinterpret_cast<SaveDialogFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "GetSaveFileNameW")));
+  }();
+  return function != nullptr && function(&dialog);
+}
+
 // The save dialog: a PNG (where the program can write one) or an SVG file, the suffix of the
 // chosen kind added to a name without either.
 std::wstring AskSavePath(HWND owner) {
@@ -71,7 +85,7 @@ std::wstring AskSavePath(HWND owner) {
   dialog.nMaxFile = static_cast<DWORD>(path.size());
   dialog.lpstrTitle = title.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!GetSaveFileNameW(&dialog)) return {};
+  if (!ShowSaveDialog(dialog)) return {};
   std::wstring chosen(path.data());
   if (!EndsWith(chosen, L".png") && !EndsWith(chosen, L".svg")) {
     const std::size_t kind = dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= suffixes.size()

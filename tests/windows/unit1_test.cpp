@@ -32,6 +32,7 @@ using testing::BoxAnswer;
 using testing::Pump;
 using testing::SeenBox;
 using testing::TextOf;
+using testing::WhenShown;
 
 const PlotTexts kInitialTexts{"-2", "3", "-5", "5", "-10", "10"};
 
@@ -566,6 +567,21 @@ TEST_F(MainWindowTest, UlozitObrazekWritesWhatPramikPlotWrites) {
   EXPECT_EQ(box.title, ProgramApplicationTitle());
   EXPECT_EQ(box.text.rfind(ToWide(SaveFailureText(ToUtf8(path), "")), 0), 0u) << ToUtf8(box.text);
   EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// The save dialog itself, from the common dialogs' library the window loads only now: it asks
+// with the described title, and cancelling it writes nothing and shows no box.
+TEST_F(MainWindowTest, UlozitObrazekAsksWhereAndCancellingSavesNothing) {
+  if (!PRAMIK_TEST_FILE_WRITER) GTEST_SKIP() << "built without the file writer";
+  Click("Button1");
+  std::wstring title;
+  WhenShown dialog(L"#32770", [&](HWND shown) {
+    title = TextOf(shown);
+    PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+  });
+  Form().Ulozitobrazek1Click();
+  dialog.Wait();
+  EXPECT_EQ(title, ToWide(SavePictureDialog().title));
 }
 
 TEST_F(MainWindowTest, AtTwiceTheResolutionEverythingIsLaidOutAndDrawnAgain) {
