@@ -216,13 +216,39 @@ DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD st
   return made;
 }
 
+std::optional<LRESULT> DescribedControls::HandleCommonMessage(HWND window, UINT message,
+                                                              WPARAM wParam, LPARAM lParam,
+                                                              HWND& focus) {
+  switch (message) {
+    case WM_ACTIVATE:
+      // The focus comes back to the control that had it when the window was left.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (HWND current = GetFocus(); current != nullptr && IsChild(window, current)) {
+          focus = current;
+        }
+      } else if (focus != nullptr && !IsIconic(window)) {
+        SetFocus(focus);
+        return 0;
+      }
+      break;
+    case WM_DRAWITEM:
+      if (Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+      break;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+      return Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+  }
+  return std::nullopt;
+}
+
 bool HandleDialogKeys(MSG& message) {
   if (message.hwnd == nullptr) return false;
   HWND root = GetAncestor(message.hwnd, GA_ROOT);
   if (root == nullptr) return false;
   const std::wstring name = ClassOf(root);
-  const std::wstring main = ToWide(MainWindow().name);
-  const std::wstring about = ToWide(AboutWindow().name);
+  // Every message of the program passes here: the names are made once.
+  static const std::wstring main = ToWide(MainWindow().name);
+  static const std::wstring about = ToWide(AboutWindow().name);
   if (name != main && name != about) return false;
   // A multi-line text box takes Tab as a character unless it stands in a dialog box; in these
   // windows Tab moves on from it as from every other control, Ctrl+Tab types it.

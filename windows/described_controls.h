@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -45,6 +46,12 @@ class DescribedControls {
   // The answer to WM_DRAWITEM for a caption: its text in its colours, narrowed to its laid-out
   // width where the stand-in face would run past it. False for anything else.
   bool Draw(const DRAWITEMSTRUCT& item);
+
+  // The messages every described window answers alike: the captions it draws, the controls'
+  // colours, and the focus it keeps while it is inactive (focus: the control to give it back to).
+  // Whether the message was answered, and with what.
+  std::optional<LRESULT> HandleCommonMessage(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, HWND& focus);
 
  private:
   HBRUSH Brush(Color colour);

@@ -344,6 +344,10 @@ LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND self = window_;
+  if (const std::optional<LRESULT> answer =
+          controls_.HandleCommonMessage(self, message, wParam, lParam, focus_)) {
+    return *answer;
+  }
   switch (message) {
     case WM_COMMAND:
       Command(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
@@ -379,21 +383,6 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(self);
       }
       return 0;
-    case WM_ACTIVATE:
-      // The focus comes back to the control that had it when the window was left.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        if (HWND focus = GetFocus(); focus != nullptr && IsChild(self, focus)) focus_ = focus;
-      } else if (focus_ != nullptr && !IsIconic(self)) {
-        SetFocus(focus_);
-        return 0;
-      }
-      break;
-    case WM_DRAWITEM:
-      if (controls_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
-      break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-      return controls_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DPICHANGED:
       ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;

@@ -92,6 +92,10 @@ LRESULT CALLBACK TForm2::Procedure(HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT TForm2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND self = window_;
+  if (const std::optional<LRESULT> answer =
+          controls_.HandleCommonMessage(self, message, wParam, lParam, focus_)) {
+    return *answer;
+  }
   switch (message) {
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == Button1 && HIWORD(wParam) == BN_CLICKED) {
@@ -102,20 +106,6 @@ LRESULT TForm2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        if (HWND focus = GetFocus(); focus != nullptr && IsChild(window_, focus)) focus_ = focus;
-      } else if (focus_ != nullptr) {
-        SetFocus(focus_);
-        return 0;
-      }
-      break;
-    case WM_DRAWITEM:
-      if (controls_.Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
-      break;
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLOREDIT:
-      return controls_.Colour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DPICHANGED: {
       ratio_ = RatioForDpi(LOWORD(wParam));
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);

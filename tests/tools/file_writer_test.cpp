@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/tools/file_writer_folder.h"
 #include "tools/file_system_calls.h"
 
 namespace pramik {
@@ -62,43 +63,12 @@ int RenameReadOnly(const char*, const char*) {
   return Fails(EROFS);
 }
 
-// A fresh, empty folder per test, removed afterwards.
-class FileWriterTest : public ::testing::Test {
+class FileWriterTest : public testing::FileWriterFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("file_writer_test." + std::to_string(::getpid()) + "." +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directory(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
-  static std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
-  static void Write(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-  }
-
   static mode_t Permissions(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
   }
-
-  fs::path folder_;
 };
 
 TEST_F(FileWriterTest, ANewFileGetsAllItsBytesAndTheUmasksPermissions) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/tools/file_writer_folder.h"
 #include "tools/file_system_calls.h"
 #include "tools/file_writer.h"
 
@@ -18,15 +19,6 @@ namespace pramik {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // Stand-ins for the Win32 calls, each failing the way a full, protected or broken disk does.
 BOOL Fails(DWORD error) {
@@ -77,40 +69,7 @@ BOOL ReplaceWriteProtected(const wchar_t*, const wchar_t*) {
   return Fails(ERROR_WRITE_PROTECT);
 }
 
-// A fresh, empty folder per test, removed afterwards.
-class FileWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("file_writer_test." + std::to_string(GetCurrentProcessId()) + "." +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directory(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  // The UTF-8 path the writer takes.
-  std::string Path(const std::string& name) const { return Utf8Of(folder_ / PathOf(name)); }
-
-  std::set<std::string> Entries() const {
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_)) {
-      names.insert(Utf8Of(entry.path().filename()));
-    }
-    return names;
-  }
-
-  static std::string Contents(const std::string& path) {
-    std::ifstream file(PathOf(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
-
-  static void Write(const std::string& path, const std::string& content) {
-    std::ofstream(PathOf(path), std::ios::binary) << content;
-  }
-
-  fs::path folder_;
-};
+using FileWriterTest = testing::FileWriterFolderTest;
 
 TEST_F(FileWriterTest, ANewFileWithACzechNameGetsAllItsBytes) {
   const std::string content("\x89PNG\r\n\x1a\n\0binary", 14);
