@@ -13,10 +13,9 @@ const engines = (process.argv[4] || 'chromium,firefox,webkit').split(',');
 const { serveSite, siteDir } = await import('../tests/web/support.mjs');
 const { launchEngine, waitFor } = await import('../tests/web/engines.mjs');
 
-// What a first visit transfers: the page, its style and code, the core, the two faces.
-const kPageFiles = ['pramik.html', 'pramik-page.js', 'pramik-description.js',
-  'core-session.js', 'commands.js', 'windows.js', 'message-boxes.js', 'pramik-core.js',
-  'pramik-core.wasm', 'LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2'];
+// What a first visit transfers: the page with its style, its script, the core, the two faces.
+const kPageFiles = ['pramik.html', 'pramik-page.js', 'pramik-core.wasm',
+  'LiberationSans-Regular.woff2', 'LiberationSans-Bold.woff2'];
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);

@@ -1,6 +1,7 @@
 // The binding to the compiled core (pramik-core.js and its WebAssembly): loads it and opens the
 // page's session with it, which holds the picture and carries out "Kreslení" and "Mazání". Every
 // arithmetic fault is caught on the C++ side and comes back as text, never as an exception.
+import createPramikCore from './pramik-core.js';
 
 // The core's compiled module. The page's head started its fetch and compilation as the page
 // began to load (pramik.html); where that script could not run (a site whose security policy
@@ -19,12 +20,12 @@ function compiledCore() {
   );
 }
 
-// Resolves with the loaded core, or rejects when the browser could not load or start it: the
-// script missing, WebAssembly blocked or unavailable, or the module failing to compile. Here the
-// compiled module is only instantiated.
+// Resolves with the loaded core, or rejects when the browser could not load or start it:
+// WebAssembly blocked or unavailable, its file missing, or the module failing to compile. Here
+// the compiled module is only instantiated.
 export function loadCore() {
   return new Promise((resolve, reject) => {
-    const compiled = typeof createPramikCore === 'function' ? compiledCore() : null;
+    const compiled = compiledCore();
     if (!compiled) {
       reject(new Error('the core is not available'));
       return;
@@ -43,72 +44,110 @@ export function loadCore() {
   });
 }
 
+// Texts cross into the core as UTF-8 with a terminating zero, in memory the core allocates.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function withTexts(core, texts, call) {
+  const encoded = texts.map((text) => encoder.encode(`${text}\0`));
+  const pointers = encoded.map((bytes) => {
+    const pointer = core._malloc(bytes.length);
+    // The memory may have grown with the allocation: its view is taken again.
+    core.HEAPU8.set(bytes, pointer);
+    return pointer;
+  });
+  try {
+    return call(...pointers);
+  } finally {
+    for (const pointer of pointers) core._free(pointer);
+  }
+}
+
+function textAt(core, pointer) {
+  const memory = core.HEAPU8;
+  const end = memory.indexOf(0, pointer);
+  return decoder.decode(memory.subarray(pointer, end));
+}
+
+const kDrawKinds = ['drawn', 'invalid', 'fault'];
+
 // The page's session with the core: the picture and its two commands, the pixels for the
 // canvas element, the picture's description and the application title rule.
 export class CoreSession {
   constructor(core, devicePixelRatio) {
     this.core = core;
-    this.session = new core.PageSession(devicePixelRatio);
+    this.session = core._pramik_session_create(devicePixelRatio);
   }
 
   applicationTitle(fileName) {
-    return this.core.applicationTitle(fileName);
+    return withTexts(this.core, [fileName], (path) =>
+      textAt(this.core, this.core._pramik_application_title(path)),
+    );
   }
 
   // { kind: 'drawn' | 'invalid' | 'fault', message, focus: the role of the field to focus or -1 }
   draw(texts) {
-    return this.session.draw(...texts);
+    const { core } = this;
+    return withTexts(core, texts, (...fields) => {
+      const result = core._pramik_session_draw(this.session, ...fields) / 4;
+      const words = core.HEAP32;
+      return {
+        kind: kDrawKinds[words[result]],
+        focus: words[result + 1],
+        message: textAt(core, core.HEAPU32[result + 2]),
+      };
+    });
   }
 
   erase() {
-    this.session.erase();
+    this.core._pramik_session_erase(this.session);
   }
 
   // Makes the picture again at another ratio, with everything drawn on it since the last erase;
   // true when that gave another bitmap.
   setDevicePixelRatio(devicePixelRatio) {
-    return this.session.setDevicePixelRatio(devicePixelRatio);
+    return this.core._pramik_session_set_device_pixel_ratio(this.session, devicePixelRatio) !== 0;
   }
 
   // What is announced after each command, without moving the focus: the line just drawn, the new
   // input, the erase.
   drawnAnnouncement() {
-    return this.session.announcement();
+    return textAt(this.core, this.core._pramik_session_announcement(this.session));
   }
 
   newInputAnnouncement() {
-    return this.core.announceNewInput();
+    return textAt(this.core, this.core._pramik_announce_new_input());
   }
 
   erasedAnnouncement() {
-    return this.core.announceErased();
+    return textAt(this.core, this.core._pramik_announce_erased());
   }
 
   visible() {
-    return this.session.visible();
+    return this.core._pramik_session_visible(this.session) !== 0;
   }
 
   // The picture's size in device pixels.
   width() {
-    return this.session.width();
+    return this.core._pramik_session_width(this.session);
   }
 
   height() {
-    return this.session.height();
+    return this.core._pramik_session_height(this.session);
   }
 
   // The bitmap, once made: { width, height, rgba } with a view into the core's memory that is
   // valid until the next call into the core. Null before the first command that makes it.
   bitmap() {
-    if (!this.session.hasBitmap()) return null;
-    return {
-      width: this.session.bitmapWidth(),
-      height: this.session.bitmapHeight(),
-      rgba: this.session.rgba(),
-    };
+    const { core, session } = this;
+    const width = core._pramik_session_bitmap_width(session);
+    const height = core._pramik_session_bitmap_height(session);
+    if (width === 0 || height === 0) return null;
+    const rgba = core._pramik_session_rgba(session);
+    return { width, height, rgba: core.HEAPU8.subarray(rgba, rgba + width * height * 4) };
   }
 
   description() {
-    return this.session.description();
+    return textAt(this.core, this.core._pramik_session_description(this.session));
   }
 }

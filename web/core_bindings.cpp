@@ -2,13 +2,18 @@
 // the pixels for the canvas element at the screen's pixel ratio), and the application title
 // rule. Every arithmetic fault is caught on the C++ side (by the plot document) and reaches the
 // page as text, never as an exception.
+//
+// The interface is plain C functions over the module's memory, called by core-session.js: texts
+// go in and out as UTF-8 with a terminating zero, and a text handed out stays valid until the
+// next call into the core. A plain interface needs no binding runtime to be set up as the page
+// starts, which keeps the core's script small and its start short.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
 
 #include "app/application_title.h"
 #include "app/drawing_description.h"
@@ -19,17 +24,20 @@ namespace pramik {
 
 namespace {
 
-using emscripten::val;
+// What a Kreslení gave, as the page reads it: 0 drawn, 1 an invalid entry, 2 an arithmetic
+// fault; the field to focus by its role, or -1; the message, if any.
+struct DrawResult {
+  std::int32_t kind = 0;
+  std::int32_t focus = -1;
+  const char* message = "";
+};
 
-const char* KindName(const DrawOutcome& outcome) {
-  if (outcome) return "drawn";
-  switch (outcome.error().kind) {
-    case DrawFailure::Kind::invalidEntry:
-      return "invalid";
-    case DrawFailure::Kind::arithmeticFault:
-      return "fault";
-  }
-  return "fault";
+DrawResult ResultOf(const DrawOutcome& outcome, const std::string& message) {
+  if (outcome) return DrawResult{};
+  const DrawFailure& failure = outcome.error();
+  const std::int32_t kind = failure.kind == DrawFailure::Kind::invalidEntry ? 1 : 2;
+  return DrawResult{kind, failure.focus ? static_cast<std::int32_t>(*failure.focus) : -1,
+                    message.c_str()};
 }
 
 // The picture as the page holds it, with its plot document and the RGBA copy of the bitmap that
@@ -41,15 +49,11 @@ class PageSession {
   explicit PageSession(double devicePixelRatio)
       : picture_(std::make_unique<PagePicture>(devicePixelRatio)) {}
 
-  val Draw(const std::string& a, const std::string& b, const std::string& Xmin,
-           const std::string& Xmax, const std::string& Ymin, const std::string& Ymax) {
-    const DrawOutcome outcome = document_.Draw(PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax}, *picture_);
-    const std::optional<FieldRole> focus = outcome ? std::nullopt : outcome.error().focus;
-    val result = val::object();
-    result.set("kind", val(KindName(outcome)));
-    result.set("message", val(outcome ? std::string() : outcome.error().message));
-    result.set("focus", val(focus ? static_cast<int>(*focus) : -1));
-    return result;
+  const DrawResult& Draw(const PlotTexts& texts) {
+    const DrawOutcome outcome = document_.Draw(texts, *picture_);
+    message_ = outcome ? std::string() : outcome.error().message;
+    result_ = ResultOf(outcome, message_);
+    return result_;
   }
 
   // The window's outer size on the page is its laid-out one; on the bitmap, in device pixels.
@@ -66,62 +70,111 @@ class PageSession {
     return true;
   }
 
-  bool Visible() const { return picture_->IsVisible(); }
-  int Width() const { return picture_->Width(); }
-  int Height() const { return picture_->Height(); }
-  bool HasBitmap() const { return picture_->HasBitmap(); }
-  int BitmapWidth() const { return picture_->Bitmap().width(); }
-  int BitmapHeight() const { return picture_->Bitmap().height(); }
+  const PagePicture& Picture() const { return *picture_; }
 
-  // A view into the module's memory, valid until the next call into the module: the page copies
-  // it into its ImageData at once.
-  val Rgba() {
-    if (HasBitmap()) ConvertToRgba(picture_->Bitmap(), rgba_);
-    return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
+  // The bitmap's pixels for the canvas element, valid until the next call into the module.
+  const std::uint8_t* Rgba() {
+    if (!picture_->HasBitmap()) return nullptr;
+    ConvertToRgba(picture_->Bitmap(), rgba_);
+    return rgba_.data();
   }
 
-  std::string Description() const { return document_.Description(); }
-  std::string Announcement() const { return document_.Announcement(); }
+  const char* Description() { return Keep(document_.Description()); }
+  const char* Announcement() { return Keep(document_.Announcement()); }
 
  private:
+  const char* Keep(std::string text) {
+    text_ = std::move(text);
+    return text_.c_str();
+  }
+
   std::unique_ptr<PagePicture> picture_;
   PlotDocument document_;
   std::vector<std::uint8_t> rgba_;
+  std::string message_;
+  DrawResult result_;
+  std::string text_;
 };
 
-std::string TitleFor(const std::string& pagePath) {
-  return PageApplicationTitle(pagePath);
-}
-
-// What the page announces after "Nové zadání" and "Mazání"; after "Kreslení", the picture's
-// announcement.
-std::string NewInputAnnouncement() {
-  return AnnounceNewInput();
-}
-std::string ErasedAnnouncement() {
-  return AnnounceErased();
+// The texts the core hands out that belong to no session.
+const char* Keep(std::string text) {
+  static std::string kept;
+  kept = std::move(text);
+  return kept.c_str();
 }
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(pramik_core) {
-  emscripten::class_<PageSession>("PageSession")
-      .constructor<double>()
-      .function("draw", &PageSession::Draw)
-      .function("erase", &PageSession::Erase)
-      .function("setDevicePixelRatio", &PageSession::SetDevicePixelRatio)
-      .function("visible", &PageSession::Visible)
-      .function("width", &PageSession::Width)
-      .function("height", &PageSession::Height)
-      .function("hasBitmap", &PageSession::HasBitmap)
-      .function("bitmapWidth", &PageSession::BitmapWidth)
-      .function("bitmapHeight", &PageSession::BitmapHeight)
-      .function("rgba", &PageSession::Rgba)
-      .function("description", &PageSession::Description)
-      .function("announcement", &PageSession::Announcement);
-  emscripten::function("applicationTitle", &TitleFor);
-  emscripten::function("announceNewInput", &NewInputAnnouncement);
-  emscripten::function("announceErased", &ErasedAnnouncement);
+}  // namespace pramik
+
+using pramik::PageSession;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE PageSession* pramik_session_create(double devicePixelRatio) {
+  return new PageSession(devicePixelRatio);
 }
 
-}  // namespace pramik
+// The six fields' texts in the core's order (a, b, Xmin, Xmax, Ymin, Ymax).
+EMSCRIPTEN_KEEPALIVE const pramik::DrawResult* pramik_session_draw(
+    PageSession* session, const char* a, const char* b, const char* Xmin, const char* Xmax,
+    const char* Ymin, const char* Ymax) {
+  return &session->Draw(pramik::PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax});
+}
+
+EMSCRIPTEN_KEEPALIVE void pramik_session_erase(PageSession* session) { session->Erase(); }
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_set_device_pixel_ratio(PageSession* session,
+                                                               double devicePixelRatio) {
+  return session->SetDevicePixelRatio(devicePixelRatio);
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_visible(const PageSession* session) {
+  return session->Picture().IsVisible();
+}
+
+// The picture's size in device pixels.
+EMSCRIPTEN_KEEPALIVE int pramik_session_width(const PageSession* session) {
+  return session->Picture().Width();
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_height(const PageSession* session) {
+  return session->Picture().Height();
+}
+
+// The bitmap's size, 0 x 0 before the first command that makes it.
+EMSCRIPTEN_KEEPALIVE int pramik_session_bitmap_width(const PageSession* session) {
+  return session->Picture().HasBitmap() ? session->Picture().Bitmap().width() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_bitmap_height(const PageSession* session) {
+  return session->Picture().HasBitmap() ? session->Picture().Bitmap().height() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pramik_session_rgba(PageSession* session) {
+  return session->Rgba();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_description(PageSession* session) {
+  return session->Description();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_announcement(PageSession* session) {
+  return session->Announcement();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_application_title(const char* pagePath) {
+  return pramik::Keep(pramik::PageApplicationTitle(pagePath));
+}
+
+// What the page announces after "Nové zadání" and "Mazání"; after "Kreslení", the session's
+// announcement.
+EMSCRIPTEN_KEEPALIVE const char* pramik_announce_new_input() {
+  return pramik::Keep(pramik::AnnounceNewInput());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_announce_erased() {
+  return pramik::Keep(pramik::AnnounceErased());
+}
+
+}  // extern "C"

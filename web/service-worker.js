@@ -7,12 +7,6 @@ const kCacheName = 'pramik-@PRAMIK_SITE_VERSION@';
 const kFiles = [
   'pramik.html',
   'pramik-page.js',
-  'pramik-description.js',
-  'core-session.js',
-  'commands.js',
-  'windows.js',
-  'message-boxes.js',
-  'pramik-core.js',
   'pramik-core.wasm',
   'LiberationSans-Regular.woff2',
   'LiberationSans-Bold.woff2',

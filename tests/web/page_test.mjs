@@ -610,16 +610,22 @@ describe('the page under a strict security policy', () => {
 });
 
 describe('the page without its core', () => {
-  // WebAssembly blocked, or the core's file failing to load: the page says so where the window
-  // would be, and leaves no buttons that do nothing.
-  for (const blocked of ['**/pramik-core.wasm', '**/pramik-core.js']) {
-    test(`says so when ${blocked.slice(3)} cannot be loaded`, async () => {
+  // The core's file failing to load, or arriving damaged so that it cannot be compiled: the page
+  // says so where the window would be, and leaves no buttons that do nothing.
+  const kFailures = {
+    'cannot be loaded': (route) => route.abort(),
+    'arrives damaged': (route) =>
+      route.fulfill({ status: 200, contentType: 'application/wasm', body: Buffer.from('\0asm damaged') }),
+  };
+  const blocked = '**/pramik-core.wasm';
+  for (const [failure, handle] of Object.entries(kFailures)) {
+    test(`says so when pramik-core.wasm ${failure}`, async () => {
       const server = await serveSite();
       const browser = await launchBrowser();
       try {
         const page = await browser.context.newPage();
         await page.route('**/service-worker.js', (route) => route.abort());
-        await page.route(blocked, (route) => route.abort());
+        await page.route(blocked, handle);
         await page.goto(server.base + 'pramik.html');
         await page.waitForSelector('#Unavailable', { state: 'visible' });
         assert.equal(await page.isVisible(`#${mainWindow.name}`), false);

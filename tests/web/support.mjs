@@ -16,12 +16,12 @@ if (!fs.existsSync(path.join(siteDir, 'pramik.html'))) {
   throw new Error(`no built page in ${siteDir}: build the browser edition first (make web-build)`);
 }
 
-// The windows' description the page was built from, which the page is checked against.
+// The windows' description the page was built from, which the page is checked against: the
+// module the browser build bundled into the page's script, beside the site in its build tree.
 // (As a data address: a .js file outside a package that declares modules would be parsed twice.)
+const descriptionModule = path.join(siteDir, '..', 'web', 'modules', 'pramik-description.js');
 export const description = await import(
-  `data:text/javascript,${encodeURIComponent(
-    fs.readFileSync(path.join(siteDir, 'pramik-description.js'), 'utf8'),
-  )}`
+  `data:text/javascript,${encodeURIComponent(fs.readFileSync(descriptionModule, 'utf8'))}`
 );
 
 const kTypes = {
