@@ -122,7 +122,9 @@ EMSCRIPTEN_KEEPALIVE const pramik::DrawResult* pramik_session_draw(
   return &session->Draw(pramik::PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax});
 }
 
-EMSCRIPTEN_KEEPALIVE void pramik_session_erase(PageSession* session) { session->Erase(); }
+EMSCRIPTEN_KEEPALIVE void pramik_session_erase(PageSession* session) {
+  session->Erase();
+}
 
 EMSCRIPTEN_KEEPALIVE int pramik_session_set_device_pixel_ratio(PageSession* session,
                                                                double devicePixelRatio) {
