@@ -109,8 +109,11 @@ async function measure(engineName) {
   const draw = median(draws);
   console.log(`\n${engineName}:`);
   console.log(`  yardstick (one line of text in the face) to its first frame: ${yardstick.toFixed(1)} ms`);
-  console.log(`  navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / yardstick).toFixed(2)} x the yardstick (goal 1.3)`);
-  console.log(`  navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / yardstick).toFixed(2)} x the yardstick (goal 1.5)`);
+  // Each run also gives its own ratio, the page against the yardstick loaded just before it: on a
+  // machine whose load drifts, their median moves less than the ratio of the two medians.
+  const paired = (values) => median(values.map((value, run) => value / yardsticks[run])).toFixed(2);
+  console.log(`  navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / yardstick).toFixed(2)} x the yardstick (goal 1.3); run by run ${paired(firstFrames)} x`);
+  console.log(`  navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / yardstick).toFixed(2)} x the yardstick (goal 1.5); run by run ${paired(readies)} x`);
   console.log(`  Kreslení click to canvas painted: ${draw.toFixed(2)} ms (median of ${draws.length})`);
   console.log(`    of which the handler (validation, drawing, pixels onto the canvas): ${median(handlers).toFixed(2)} ms`);
 }
