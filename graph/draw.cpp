@@ -209,14 +209,14 @@ void Draw(const TPlotRequest& request, Picture& picture) {
   Canvas& canvas = picture.GetCanvas();
   // The offsets follow the canvas's pixel ratio; pens and fonts are scaled by the canvas itself.
   const PixelRatio ratio = canvas.pixelRatio();
-  canvas.SetFontSize(10);
+  canvas.SetFontSize(kLabelFontPoints);
   DrawLabels(canvas, request, g, ratio);
   DrawAxes(canvas, g);
   canvas.SetPenWidth(3);
   DrawGraph(canvas, request, g);
   canvas.SetPenWidth(1);
   canvas.SetFontColor(kRed);
-  canvas.SetFontSize(8);
+  canvas.SetFontSize(kValueFontPoints);
   DrawCrossingLabels(canvas, request, g, ratio);
   canvas.SetFontColor(kBlack);
   DrawXTicks(canvas, request, g);

@@ -18,6 +18,10 @@
 
 namespace pramik {
 
+// The drawing's two font sizes in points: the limit labels' and the crossing values'.
+inline constexpr int kLabelFontPoints = 10;
+inline constexpr int kValueFontPoints = 8;
+
 // Throws FloatingPointOverflow, InvalidFloatingPointOperation or FloatingPointDivisionByZero.
 void Draw(const TPlotRequest& request, Picture& picture);
 

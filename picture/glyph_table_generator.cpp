@@ -2,9 +2,11 @@
 // at the given pixel heights with FreeType, unantialiased and fully hinted for monochrome output
 // (as Qt draws a font without antialiasing and with full hinting), and writes the tables as a C++
 // source file. The picture then carries its glyphs in its own code and draws the same pixels on
-// every machine built from the same source, whatever fonts the machine has.
+// every machine built from the same source, whatever fonts the machine has. With --file it
+// writes them as a glyph table file instead, for a program that reads the tables it needs when
+// it needs them (the browser edition, which carries only those of text scale 1).
 //
-// Usage: pramik-glyph-table-generator FONT_FILE OUTPUT_CPP PIXEL_HEIGHT...
+// Usage: pramik-glyph-table-generator [--file] FONT_FILE OUTPUT PIXEL_HEIGHT...
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -16,6 +18,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "picture/glyphs.h"
 
 namespace {
 
@@ -86,47 +90,42 @@ void HeightMetrics(FT_Face face, int pixelHeight, long& ascent, long& descent) {
   descent = qtRound(down * pixelHeight / unitsPerEm);
 }
 
-}  // namespace
+// One pixel height's table: the glyphs of printable ASCII and the missing-glyph box, with the
+// face's ascent and descent.
+struct RenderedTable {
+  int pixelHeight = 0;
+  long ascent = 0, descent = 0;
+  std::vector<RenderedGlyph> glyphs;
+};
 
-int main(int argc, char** argv) {
-  if (argc < 4) Fail("usage: pramik-glyph-table-generator FONT_FILE OUTPUT_CPP PIXEL_HEIGHT...");
-  const std::string fontFile = argv[1];
-  const std::string output = argv[2];
-  std::vector<int> heights;
-  for (int i = 3; i < argc; ++i) {
-    const int height = std::atoi(argv[i]);
-    if (height < 1 || height > 400) Fail(std::string("not a pixel height: ") + argv[i]);
-    heights.push_back(height);
+RenderedTable RenderTable(FT_Face face, int height) {
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height)) != 0) {
+    Fail("cannot set the size " + std::to_string(height));
   }
+  RenderedTable table;
+  table.pixelHeight = height;
+  for (int character = kFirstCharacter; character <= kLastCharacter; ++character) {
+    const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(character));
+    if (index == 0) Fail("the font has no glyph for character " + std::to_string(character));
+    table.glyphs.push_back(Render(face, index));
+  }
+  table.glyphs.push_back(Render(face, 0));  // the missing-glyph box
+  HeightMetrics(face, height, table.ascent, table.descent);
+  return table;
+}
 
-  FT_Library library;
-  if (FT_Init_FreeType(&library) != 0) Fail("cannot start FreeType");
-  FT_Face face;
-  if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0) Fail("cannot open " + fontFile);
-  if (!FT_IS_SCALABLE(face)) Fail(fontFile + " is not a scalable font");
-
+std::string CppSource(const std::vector<RenderedTable>& rendered, const std::string& fontFile,
+                      const char* family) {
   std::ostringstream bits;
   std::ostringstream tables;
-  for (const int height : heights) {
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height)) != 0) {
-      Fail("cannot set the size " + std::to_string(height));
-    }
-    std::vector<RenderedGlyph> glyphs;
-    for (int character = kFirstCharacter; character <= kLastCharacter; ++character) {
-      const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(character));
-      if (index == 0) Fail("the font has no glyph for character " + std::to_string(character));
-      glyphs.push_back(Render(face, index));
-    }
-    glyphs.push_back(Render(face, 0));  // the missing-glyph box
-    long ascent = 0, descent = 0;
-    HeightMetrics(face, height, ascent, descent);
-
+  for (const RenderedTable& table : rendered) {
+    const int height = table.pixelHeight;
     bits << "constexpr std::uint8_t kBits" << height << "[] = {";
     std::uint32_t offset = 0;
     int column = 0;
-    tables << "    {" << height << ", " << ascent << ", " << descent << ", kBits" << height
-           << ", {{\n";
-    for (const RenderedGlyph& glyph : glyphs) {
+    tables << "    {" << height << ", " << table.ascent << ", " << table.descent << ", kBits"
+           << height << ", {{\n";
+    for (const RenderedGlyph& glyph : table.glyphs) {
       tables << "        {" << glyph.advance << ", " << glyph.left << ", " << glyph.top << ", "
              << glyph.width << ", " << glyph.rows << ", " << offset << "},\n";
       for (const std::uint8_t byte : glyph.bits) {
@@ -144,14 +143,80 @@ int main(int argc, char** argv) {
       << bits.str() << "constexpr GlyphTable kTables[] = {\n"
       << tables.str() << "};\n\n}  // namespace\n\n"
       << "std::span<const GlyphTable> GlyphTables() {\n  return kTables;\n}\n\n"
-      << "std::string_view GlyphFamily() {\n  return \"" << face->family_name << "\";\n}\n\n"
+      << "std::string_view GlyphFamily() {\n  return \"" << family << "\";\n}\n\n"
       << "}  // namespace pramik\n";
+  return out.str();
+}
+
+// The tables as a glyph table file, which the program reads with AddGlyphTables: the magic, the
+// number of tables, and each table's height, ascent, descent and size of its bits, its glyphs'
+// records (advance, left, top as 16-bit signed; width and rows as 16-bit unsigned; the offset of
+// their bits as 32-bit unsigned), then its bits. Little-endian throughout.
+std::string TableFile(const std::vector<RenderedTable>& rendered) {
+  std::string out(pramik::kGlyphTableFileMagic);
+  const auto put = [&out](long value, int bytes) {
+    const auto bits = static_cast<unsigned long>(value);
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+  };
+  put(static_cast<long>(rendered.size()), 4);
+  for (const RenderedTable& table : rendered) {
+    std::vector<std::uint8_t> bits;
+    for (const RenderedGlyph& glyph : table.glyphs) {
+      bits.insert(bits.end(), glyph.bits.begin(), glyph.bits.end());
+    }
+    put(table.pixelHeight, 4);
+    put(table.ascent, 4);
+    put(table.descent, 4);
+    put(static_cast<long>(bits.size()), 4);
+    long offset = 0;
+    for (const RenderedGlyph& glyph : table.glyphs) {
+      put(glyph.advance, 2);
+      put(glyph.left, 2);
+      put(glyph.top, 2);
+      put(glyph.width, 2);
+      put(glyph.rows, 2);
+      put(offset, 4);
+      offset += static_cast<long>(glyph.bits.size());
+    }
+    out.append(bits.begin(), bits.end());
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --file writes a glyph table file instead of the C++ source.
+  const bool tableFile = argc > 1 && std::string(argv[1]) == "--file";
+  const int first = tableFile ? 2 : 1;
+  if (argc < first + 3) {
+    Fail("usage: pramik-glyph-table-generator [--file] FONT_FILE OUTPUT PIXEL_HEIGHT...");
+  }
+  const std::string fontFile = argv[first];
+  const std::string output = argv[first + 1];
+  std::vector<int> heights;
+  for (int i = first + 2; i < argc; ++i) {
+    const int height = std::atoi(argv[i]);
+    if (height < 1 || height > 400) Fail(std::string("not a pixel height: ") + argv[i]);
+    heights.push_back(height);
+  }
+
+  FT_Library library;
+  if (FT_Init_FreeType(&library) != 0) Fail("cannot start FreeType");
+  FT_Face face;
+  if (FT_New_Face(library, fontFile.c_str(), 0, &face) != 0) Fail("cannot open " + fontFile);
+  if (!FT_IS_SCALABLE(face)) Fail(fontFile + " is not a scalable font");
+
+  std::vector<RenderedTable> tables;
+  for (const int height : heights) tables.push_back(RenderTable(face, height));
+  const std::string contents =
+      tableFile ? TableFile(tables) : CppSource(tables, fontFile, face->family_name);
 
   FT_Done_Face(face);
   FT_Done_FreeType(library);
 
   std::ofstream file(output, std::ios::binary);
-  file << out.str();
+  file << contents;
   if (!file.flush()) Fail("cannot write " + output);
   return 0;
 }

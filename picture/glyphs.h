@@ -13,7 +13,11 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "numeric/result.h"
 
 namespace pramik {
 
@@ -69,14 +73,47 @@ struct GlyphTable {
   }
 };
 
-// Every table made at build time, by ascending pixel height.
+// Every table built into the program, by ascending pixel height. A program may carry only some
+// of them (the browser edition carries those of text scale 1) and read the others when it needs
+// them (AddGlyphTables).
 std::span<const GlyphTable> GlyphTables();
 // The face's family name, as the font file gives it.
 std::string_view GlyphFamily();
 
 // The table at a pixel height; for a height without a table, the nearest one (the smaller of two
-// equally near).
+// equally near), among the built-in tables and those added.
 const GlyphTable& GlyphTableFor(int pixelHeight);
+
+// Whether a table at exactly this pixel height is built in or has been added.
+bool HasGlyphTable(int pixelHeight);
+
+// A table read from a glyph table file, with the bits its glyphs point into. Moving it keeps
+// the table valid; copying it does not (the copy's table points into the original's bits).
+struct LoadedGlyphTable {
+  GlyphTable table;
+  std::vector<std::uint8_t> bits;
+
+  LoadedGlyphTable() = default;
+  LoadedGlyphTable(LoadedGlyphTable&&) = default;
+  LoadedGlyphTable& operator=(LoadedGlyphTable&&) = default;
+  LoadedGlyphTable(const LoadedGlyphTable&) = delete;
+  LoadedGlyphTable& operator=(const LoadedGlyphTable&) = delete;
+};
+
+// The tables of a glyph table file, as pramik-glyph-table-generator writes it with --file. The
+// file comes from outside the program (the browser edition fetches it): every field is checked,
+// and a file that is not whole, or whose glyphs reach outside their bits, gives the reason.
+[[nodiscard]] Result<std::vector<LoadedGlyphTable>, std::string> ReadGlyphTableFile(
+    std::span<const std::uint8_t> file);
+
+// Adds the tables of a glyph table file to those GlyphTableFor chooses from, for the rest of the
+// program's life. The file is read whole before anything is added: on a failure nothing is added
+// and the reason is given. A table at a height the program already has is passed over. Not for
+// use while another thread draws.
+[[nodiscard]] Result<void, std::string> AddGlyphTables(std::span<const std::uint8_t> file);
+
+// A glyph table file's first bytes.
+inline constexpr std::string_view kGlyphTableFileMagic = "PRAMIKGLYPHS1";
 
 // Takes the first character off a UTF-8 text. A byte that does not start a well-formed sequence
 // is taken alone and read as U+FFFD. The text must not be empty.

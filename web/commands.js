@@ -54,9 +54,12 @@ export class MainWindowCommands {
   }
 
   // After a browser zoom, or on a screen of another density, the picture is drawn again at the
-  // new ratio rather than its bitmap stretched.
-  followPixelRatio() {
-    if (!this.session.setDevicePixelRatio(this.pixelRatio())) return;
+  // new ratio rather than its bitmap stretched, once the core has the glyphs for it. Without
+  // them (the server unreachable) it is drawn with the nearest glyphs it has.
+  async followPixelRatio() {
+    const ratio = this.pixelRatio();
+    await this.session.prepareFor(ratio).catch(() => {});
+    if (!this.session.setDevicePixelRatio(ratio)) return;
     if (this.session.bitmap() === null) {
       this.picture.width = this.session.width();
       this.picture.height = this.session.height();
@@ -68,7 +71,7 @@ export class MainWindowCommands {
   async draw() {
     performance.mark('pramik:draw');
     // A zoom that was not reported as a resize is caught up with here.
-    this.followPixelRatio();
+    await this.followPixelRatio();
     for (const field of this.fields) field.readOnly = false;
     const outcome = this.session.draw(this.fields.map((field) => field.value));
     // A fault may have painted part of the drawing already; that stays.

@@ -79,6 +79,31 @@ export class CoreSession {
     this.session = core._pramik_session_create(devicePixelRatio);
   }
 
+  // Makes sure the core has the glyph tables a picture at this ratio writes its texts with: those
+  // of text scale 1 are built in, the others are fetched once, the first time a screen or a zoom
+  // needs them. Rejects when they could not be fetched or were not whole.
+  prepareFor(devicePixelRatio) {
+    const { core } = this;
+    if (!core._pramik_needs_glyph_tables(devicePixelRatio)) return Promise.resolve();
+    if (!this.glyphTables) {
+      this.glyphTables = fetch('pramik-glyphs.bin')
+        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+        .then((buffer) => {
+          const bytes = new Uint8Array(buffer);
+          const pointer = core._malloc(bytes.length);
+          core.HEAPU8.set(bytes, pointer);
+          const added = core._pramik_add_glyph_tables(pointer, bytes.length);
+          core._free(pointer);
+          if (!added) throw new Error('the glyph tables are damaged');
+        });
+      // A failure is not kept: the next need fetches them again.
+      this.glyphTables.catch(() => {
+        this.glyphTables = null;
+      });
+    }
+    return this.glyphTables;
+  }
+
   applicationTitle(fileName) {
     return withTexts(this.core, [fileName], (path) =>
       textAt(this.core, this.core._pramik_application_title(path)),

@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "app/application_title.h"
 #include "app/drawing_description.h"
 #include "app/plot_document.h"
+#include "graph/draw.h"
+#include "picture/glyphs.h"
 #include "web/page_picture.h"
 
 namespace pramik {
@@ -103,6 +106,21 @@ const char* Keep(std::string text) {
   return kept.c_str();
 }
 
+// Whether the served glyph tables have been added.
+bool servedGlyphTablesAdded = false;
+
+// Whether a picture at this ratio writes its texts at a pixel height the core has no table for:
+// at text scale 1 it has them built in; another scale needs the served tables, after which the
+// nearest of them all is taken.
+bool NeedsGlyphTables(double devicePixelRatio) {
+  if (servedGlyphTablesAdded) return false;
+  const double scale = PagePicture::ScaleFor(devicePixelRatio);
+  for (const int points : {kLabelFontPoints, kValueFontPoints}) {
+    if (!HasGlyphTable(ScaledFontPixelHeight(points, scale))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 }  // namespace pramik
@@ -163,6 +181,20 @@ EMSCRIPTEN_KEEPALIVE const char* pramik_session_description(PageSession* session
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_session_announcement(PageSession* session) {
   return session->Announcement();
+}
+
+// The glyph tables the page has to fetch first (pramik-glyphs.bin) before a picture at this ratio
+// can be drawn with its own glyphs; 0 once they have been added.
+EMSCRIPTEN_KEEPALIVE int pramik_needs_glyph_tables(double devicePixelRatio) {
+  return pramik::NeedsGlyphTables(devicePixelRatio);
+}
+
+// Adds the served glyph tables, 1 when they were whole and were added. A file that is not a whole
+// glyph table file adds nothing.
+EMSCRIPTEN_KEEPALIVE int pramik_add_glyph_tables(const std::uint8_t* file, std::size_t size) {
+  if (!pramik::AddGlyphTables(std::span(file, size))) return 0;
+  pramik::servedGlyphTablesAdded = true;
+  return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_application_title(const char* pagePath) {

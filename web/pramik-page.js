@@ -120,23 +120,29 @@ function pageFileName() {
   return decodeURIComponent(path.slice(path.lastIndexOf('/') + 1));
 }
 
-loadingCore.then(
-  (core) => {
+// The core is ready once it has the glyphs for the screen's ratio too.
+loadingCore
+  .then(async (core) => {
     const session = new CoreSession(core, pixelRatio());
-    boxes.applicationTitle = session.applicationTitle(pageFileName());
-    picture.width = session.width();
-    picture.height = session.height();
-    commands = new MainWindowCommands({ session, boxes, picture, end: endProgram, pixelRatio });
-    commands.describePicture();
-    performance.mark('pramik:ready');
-    resolveReady();
-  },
-  () => {
-    running = false;
-    main.hide();
-    showUnavailable();
-  },
-);
+    await session.prepareFor(pixelRatio());
+    return session;
+  })
+  .then(
+    (session) => {
+      boxes.applicationTitle = session.applicationTitle(pageFileName());
+      picture.width = session.width();
+      picture.height = session.height();
+      commands = new MainWindowCommands({ session, boxes, picture, end: endProgram, pixelRatio });
+      commands.describePicture();
+      performance.mark('pramik:ready');
+      resolveReady();
+    },
+    () => {
+      running = false;
+      main.hide();
+      showUnavailable();
+    },
+  );
 
 // The worker fetches every file of the page once more to keep it: only once the page has loaded,
 // so as not to compete with its start.

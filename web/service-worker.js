@@ -8,6 +8,7 @@ const kFiles = [
   'pramik.html',
   'pramik-page.js',
   'pramik-core.wasm',
+  'pramik-glyphs.bin',
   'LiberationSans-Regular.woff2',
   'LiberationSans-Bold.woff2',
   'cz.pramik.Pramik.svg',

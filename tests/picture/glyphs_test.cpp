@@ -1,5 +1,6 @@
 // The glyph tables made at build time: every supported size present, cells and glyphs as the
-// pinned face gives them, and the reading of UTF-8 texts.
+// pinned face gives them, the glyph table files the browser edition fetches, and the reading of
+// UTF-8 texts.
 #include "picture/glyphs.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "glyph_tables_14_16.h"
+#include "glyph_tables_99.h"
 #include "picture/canvas.h"
 
 namespace pramik {
@@ -167,6 +170,86 @@ TEST(GlyphsTest, TakeCharacterReadsUtf8) {
     while (!rest.empty()) characters.push_back(TakeCharacter(rest));
     EXPECT_EQ(characters, c.characters);
   }
+}
+
+// A glyph table file holds the very tables the generator builds in: every metric, every glyph's
+// place and every pixel of its ink.
+TEST(GlyphTableFileTest, HoldsTheTablesTheProgramBuildsIn) {
+  const auto tables = ReadGlyphTableFile(kGlyphTables14_16);
+  ASSERT_TRUE(tables) << tables.error();
+  ASSERT_EQ(tables->size(), 2u);
+  for (const LoadedGlyphTable& loaded : *tables) {
+    const GlyphTable& read = loaded.table;
+    SCOPED_TRACE(read.pixelHeight);
+    const GlyphTable& built = GlyphTableFor(read.pixelHeight);
+    ASSERT_EQ(built.pixelHeight, read.pixelHeight);
+    EXPECT_EQ(read.ascent, built.ascent);
+    EXPECT_EQ(read.descent, built.descent);
+    for (std::size_t i = 0; i < kGlyphCount; ++i) {
+      const Glyph& one = read.glyphs[i];
+      const Glyph& other = built.glyphs[i];
+      EXPECT_EQ(std::vector({one.advance, one.left, one.top}),
+                std::vector({other.advance, other.left, other.top}))
+          << i;
+      EXPECT_EQ(ArtOf(read, one), ArtOf(built, other)) << i;
+    }
+  }
+  EXPECT_EQ((*tables)[0].table.pixelHeight, 14);
+  EXPECT_EQ((*tables)[1].table.pixelHeight, 16);
+}
+
+// A damaged file is refused with its reason and adds nothing, wherever it is damaged: every
+// length it could be cut to, a byte too many, a wrong beginning, a glyph pointing past its bits,
+// an impossible height.
+TEST(GlyphTableFileTest, RefusesDamagedFiles) {
+  const std::vector<std::uint8_t> whole(std::begin(kGlyphTables99), std::end(kGlyphTables99));
+  for (std::size_t length = 0; length < whole.size(); ++length) {
+    ASSERT_FALSE(ReadGlyphTableFile(std::span(whole).first(length))) << length;
+  }
+  constexpr std::size_t kHeader = kGlyphTableFileMagic.size() + 4;
+  constexpr std::size_t kFirstGlyph = kHeader + 16;
+  const auto damaged = [&](auto change) {
+    std::vector<std::uint8_t> file = whole;
+    change(file);
+    return file;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> file;
+    const char* reason;
+  } cases[] = {
+      {"a byte too many", damaged([](auto& f) { f.push_back(0); }), "runs on past its tables"},
+      {"another beginning", damaged([](auto& f) { f[0] = 'X'; }), "not a glyph table file"},
+      {"a second table announced", damaged([](auto& f) { f[kHeader - 4] = 2; }), "cut short"},
+      {"height 0", damaged([](auto& f) { f[kHeader] = 0; }), "out of range"},
+      {"a glyph's bits past the end", damaged([](auto& f) { f[kFirstGlyph + 10 + 3] = 0x7f; }),
+       "outside its table's bits"},
+      // The first glyph, the space, has no ink; the second one has.
+      {"a glyph's rows past the end", damaged([](auto& f) { f[kFirstGlyph + 14 + 8 + 1] = 0x7f; }),
+       "outside its table's bits"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto read = ReadGlyphTableFile(c.file);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
+    EXPECT_FALSE(AddGlyphTables(c.file));
+    EXPECT_FALSE(HasGlyphTable(99));
+  }
+}
+
+// Added tables are chosen from from then on; a height already built in keeps its built-in table.
+TEST(GlyphTableFileTest, AddedTablesAreChosenFrom) {
+  const GlyphTable* builtIn14 = &GlyphTableFor(14);
+  EXPECT_NE(GlyphTableFor(99).pixelHeight, 99);
+  ASSERT_TRUE(AddGlyphTables(kGlyphTables99));
+  ASSERT_TRUE(AddGlyphTables(kGlyphTables14_16));
+  EXPECT_EQ(GlyphTableFor(99).pixelHeight, 99);
+  EXPECT_EQ(GlyphTableFor(120).pixelHeight, 99);
+  EXPECT_EQ(&GlyphTableFor(14), builtIn14);
+  const GlyphTable& table = GlyphTableFor(99);
+  EXPECT_TRUE(HasInk(table, table.For(U'x')));
+  EXPECT_GT(TextWidth(table, "0"), TextWidth(GlyphTableFor(52), "0"));
 }
 
 }  // namespace

@@ -707,6 +707,53 @@ for (const ratio of [2, 3]) {
   });
 }
 
+describe('the glyph tables the core does not carry', () => {
+  // The core carries the glyphs of ratio 1; a screen of another ratio has the rest fetched.
+  test('a screen of ratio 1 never fetches them', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const fetched = [];
+      page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+      await page.route('**/service-worker.js', (route) => route.abort());
+      await page.goto(server.base + 'pramik.html');
+      await coreReady(page);
+      await draw(page);
+      await assertPictureIs(page, []);
+      assert.ok(fetched.includes('/pramik-core.wasm'), fetched.join(' '));
+      assert.ok(!fetched.includes('/pramik-glyphs.bin'), fetched.join(' '));
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+
+  test('on another ratio, the page says so when they cannot be fetched', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser({ deviceScaleFactor: 2 });
+    const blocked = '**/pramik-glyphs.bin';
+    try {
+      const page = await browser.context.newPage();
+      await page.route('**/service-worker.js', (route) => route.abort());
+      await page.route(blocked, (route) =>
+        route.fulfill({ status: 200, contentType: 'application/octet-stream', body: 'PRAMIKGLYPHS1' }),
+      );
+      await page.goto(server.base + 'pramik.html');
+      await page.waitForSelector('#Unavailable', { state: 'visible' });
+      assert.equal(await page.isVisible(`#${mainWindow.name}`), false);
+      await page.unroute(blocked);
+      await page.click('#LoadAgain');
+      await coreReady(page);
+      await draw(page);
+      await assertPictureIs(page, ['--scale=2']);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
 describe('the page after a zoom', () => {
   // The same commands at ratio 1, zoomed to 2, and at ratio 2 from the start give one picture.
   // An emulated zoom is not reported to the page: the next Kreslení catches up with it.
