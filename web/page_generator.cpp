@@ -103,6 +103,13 @@ std::string TabIndex(const ControlDescription& control) {
   return control.tabOrder ? " tabindex=\"" + std::to_string(*control.tabOrder + 1) + "\"" : "";
 }
 
+// The main window starts with the focus on its first control in the tab order, given by the page
+// itself: the browser sets it as it first draws the page, before any script has run and without
+// a layout of its own.
+std::string Autofocus(const WindowDescription& window, const ControlDescription& control) {
+  return IsMain(window) && control.tabOrder == 0 ? " autofocus" : "";
+}
+
 std::string AccessibleAttributes(const WindowDescription& window,
                                  const ControlDescription& control) {
   std::string attributes;
@@ -132,10 +139,11 @@ std::string ControlMarkup(const WindowDescription& window, const ControlDescript
     }
     case ControlKind::entryField:
       return "<input id=\"" + id + "\" class=\"edit\" type=\"text\" value=\"" + Html(control.text) +
-             "\"" + TabIndex(control) + accessible + " autocomplete=\"off\" spellcheck=\"false\">";
+             "\"" + TabIndex(control) + Autofocus(window, control) + accessible +
+             " autocomplete=\"off\" spellcheck=\"false\">";
     case ControlKind::pushButton:
       return "<button id=\"" + id + "\" class=\"button\" type=\"button\"" + TabIndex(control) +
-             accessible + ">" + Html(control.text) + "</button>";
+             Autofocus(window, control) + accessible + ">" + Html(control.text) + "</button>";
     case ControlKind::picture:
       return "<canvas id=\"" + id + "\" class=\"picture\" width=\"" +
              std::to_string(control.place.width) + "\" height=\"" +

@@ -91,8 +91,8 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
+// The focus starts on the first control in the tab order: the page gives it (autofocus).
 fitToViewport();
-main.focusFirst();
 document.fonts.ready.then(narrowCaptionsToFit);
 
 // The bitmap has the device pixels of the picture as shown, zoomed out or not.

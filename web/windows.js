@@ -63,11 +63,6 @@ export class MainWindow {
     this.menuItem.addEventListener('mousedown', (event) => event.preventDefault());
   }
 
-  // The focus starts on the first control in the tab order.
-  focusFirst() {
-    this.controls[0].focus();
-  }
-
   // F10 takes the keyboard to the menu bar, Esc back to the window; `blocked` says when a modal
   // window is open over the main window.
   handleMenuKeys(blocked) {
