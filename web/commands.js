@@ -54,11 +54,15 @@ export class MainWindowCommands {
   }
 
   // After a browser zoom, or on a screen of another density, the picture is drawn again at the
-  // new ratio rather than its bitmap stretched, once the core has the glyphs for it. Without
-  // them (the server unreachable) it is drawn with the nearest glyphs it has.
+  // new ratio rather than its bitmap stretched, once the core has the glyphs for it. Until they
+  // can be fetched (the server unreachable), the picture keeps its ratio and is shown stretched.
   async followPixelRatio() {
     const ratio = this.pixelRatio();
-    await this.session.prepareFor(ratio).catch(() => {});
+    try {
+      await this.session.prepareFor(ratio);
+    } catch {
+      return;
+    }
     if (!this.session.setDevicePixelRatio(ratio)) return;
     if (this.session.bitmap() === null) {
       this.picture.width = this.session.width();

@@ -795,6 +795,32 @@ describe('the page after a zoom', () => {
       await server.close();
     }
   });
+
+  // The glyphs for the new ratio are fetched at the zoom; while they cannot be, the picture keeps
+  // its ratio rather than being drawn with glyphs of another size.
+  test('without the glyphs for the new ratio, the picture keeps its ratio until they arrive', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    const blocked = '**/pramik-glyphs.bin';
+    try {
+      // Only the page fetches here: no worker keeps a copy.
+      await browser.context.route('**/service-worker.js', (route) => route.abort());
+      const page = await openPage(browser.context, server.base);
+      await page.route(blocked, (route) => route.abort());
+      const session = await browser.context.newCDPSession(page);
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: 1024, height: 768, deviceScaleFactor: 2, mobile: false,
+      });
+      await draw(page);
+      await assertPictureIs(page, []);
+      await page.unroute(blocked);
+      await draw(page);
+      await assertPictureIs(page, ['--scale=2']);
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
 });
 
 // Phones, a tablet and a laptop: the windows scaled down together where the viewport is smaller
