@@ -61,6 +61,14 @@ async function draw(page) {
   await page.click('#Button1');
 }
 
+// Kreslení, waiting until the canvas is painted: after a zoom the page may first fetch the glyphs
+// for the new ratio.
+async function drawAfterZoom(page) {
+  const drawn = await page.evaluate(() => performance.getEntriesByName('pramik:drawn').length);
+  await draw(page);
+  await page.waitForFunction((count) => performance.getEntriesByName('pramik:drawn').length > count, drawn);
+}
+
 async function assertPictureIs(page, plotArguments) {
   const differences = pictureDifferences(await canvasPicture(page), plotPicture(plotArguments));
   assert.deepEqual(differences, [], `the canvas differs from pramik-plot ${plotArguments.join(' ')}`);
@@ -782,7 +790,7 @@ describe('the page after a zoom', () => {
         width: 1024, height: 768, deviceScaleFactor: 2, mobile: false,
       });
       await page.fill('#Edit2', '-1');
-      await draw(page);
+      await drawAfterZoom(page);
       const expected = await openPage(sharp.context, server.base);
       await commands(expected);
       await expected.fill('#Edit2', '-1');
@@ -811,10 +819,10 @@ describe('the page after a zoom', () => {
       await session.send('Emulation.setDeviceMetricsOverride', {
         width: 1024, height: 768, deviceScaleFactor: 2, mobile: false,
       });
-      await draw(page);
+      await drawAfterZoom(page);
       await assertPictureIs(page, []);
       await page.unroute(blocked);
-      await draw(page);
+      await drawAfterZoom(page);
       await assertPictureIs(page, ['--scale=2']);
     } finally {
       await browser.close();
