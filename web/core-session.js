@@ -44,13 +44,13 @@ export function loadCore() {
   });
 }
 
-// Texts cross into the core as UTF-8 with a terminating zero, in memory the core allocates.
+// Bytes cross into the core in memory the core allocates, freed once the call has returned;
+// texts as UTF-8 with a terminating zero.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-function withTexts(core, texts, call) {
-  const encoded = texts.map((text) => encoder.encode(`${text}\0`));
-  const pointers = encoded.map((bytes) => {
+function withBytes(core, buffers, call) {
+  const pointers = buffers.map((bytes) => {
     const pointer = core._malloc(bytes.length);
     // The memory may have grown with the allocation: its view is taken again.
     core.HEAPU8.set(bytes, pointer);
@@ -61,6 +61,10 @@ function withTexts(core, texts, call) {
   } finally {
     for (const pointer of pointers) core._free(pointer);
   }
+}
+
+function withTexts(core, texts, call) {
+  return withBytes(core, texts.map((text) => encoder.encode(`${text}\0`)), call);
 }
 
 function textAt(core, pointer) {
@@ -90,10 +94,7 @@ export class CoreSession {
         .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
         .then((buffer) => {
           const bytes = new Uint8Array(buffer);
-          const pointer = core._malloc(bytes.length);
-          core.HEAPU8.set(bytes, pointer);
-          const added = core._pramik_add_glyph_tables(pointer, bytes.length);
-          core._free(pointer);
+          const added = withBytes(core, [bytes], (file) => core._pramik_add_glyph_tables(file, bytes.length));
           if (!added) throw new Error('the glyph tables are damaged');
         });
       // A failure is not kept: the next need fetches them again.

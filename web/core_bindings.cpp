@@ -43,6 +43,13 @@ DrawResult ResultOf(const DrawOutcome& outcome, const std::string& message) {
                     message.c_str()};
 }
 
+// A text the core hands out, kept until the next one: the page reads it at once.
+const char* Keep(std::string text) {
+  static std::string kept;
+  kept = std::move(text);
+  return kept.c_str();
+}
+
 // The picture as the page holds it, with its plot document and the RGBA copy of the bitmap that
 // the canvas element reads straight out of the module's memory. When the device-pixel ratio
 // changes (a browser zoom), the picture is made again at the new ratio and the document replayed
@@ -82,29 +89,16 @@ class PageSession {
     return rgba_.data();
   }
 
-  const char* Description() { return Keep(document_.Description()); }
-  const char* Announcement() { return Keep(document_.Announcement()); }
+  const char* Description() const { return Keep(document_.Description()); }
+  const char* Announcement() const { return Keep(document_.Announcement()); }
 
  private:
-  const char* Keep(std::string text) {
-    text_ = std::move(text);
-    return text_.c_str();
-  }
-
   std::unique_ptr<PagePicture> picture_;
   PlotDocument document_;
   std::vector<std::uint8_t> rgba_;
   std::string message_;
   DrawResult result_;
-  std::string text_;
 };
-
-// The texts the core hands out that belong to no session.
-const char* Keep(std::string text) {
-  static std::string kept;
-  kept = std::move(text);
-  return kept.c_str();
-}
 
 // Whether the served glyph tables have been added.
 bool servedGlyphTablesAdded = false;
