@@ -48,8 +48,26 @@ console.log(`on a screen of another ratio, pramik-glyphs.bin as well: ${((gzip +
 const kYardstick = `<!DOCTYPE html><html lang="cs"><meta charset="utf-8"><title>Pramik</title>
 <style>@font-face{font-family:P;src:url(LiberationSans-Regular.woff2)}body{font:11px P}</style>
 <p>Pramik</p></html>`;
+// Two parts of the page on their own show how much of each goal the engine leaves to the page:
+// the window as the page draws it, without its scripts (nothing waits for the core), and the
+// yardstick that also compiles the core's WebAssembly and does nothing else with it.
+const kWindowAlone = fs
+  .readFileSync(path.join(siteDir, 'pramik.html'), 'utf8')
+  .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, '');
+const kCoreAlone = kYardstick.replace(
+  '<p>',
+  `<script>WebAssembly.compileStreaming(fetch('pramik-core.wasm'))
+.then(() => performance.mark('pramik:compiled'))</script><p>`,
+);
 // Every run loads the files from the server: the service worker served here does nothing.
-const server = await serveSite({ extra: { 'yardstick.html': kYardstick, 'service-worker.js': '' } });
+const server = await serveSite({
+  extra: {
+    'yardstick.html': kYardstick,
+    'window-alone.html': kWindowAlone,
+    'core-alone.html': kCoreAlone,
+    'service-worker.js': '',
+  },
+});
 const firstPaint = () => {
   const entry = performance.getEntriesByName('first-contentful-paint')[0];
   return entry ? entry.startTime : 0;
@@ -62,12 +80,26 @@ async function measure(engineName) {
   const draws = [];
   const yardsticks = [];
   const handlers = [];
+  const windowsAlone = [];
+  const coresAlone = [];
   try {
     for (let run = 0; run < runs; ++run) {
       const blank = await engine.open(`${server.base}yardstick.html?${run}`);
       await waitFor(blank, firstPaint, undefined, { what: 'the first frame' });
       yardsticks.push(await blank.evaluate(firstPaint));
       await blank.close();
+
+      const windowAlone = await engine.open(`${server.base}window-alone.html?${run}`);
+      await waitFor(windowAlone, firstPaint, undefined, { what: 'the first frame' });
+      windowsAlone.push(await windowAlone.evaluate(firstPaint));
+      await windowAlone.close();
+
+      const coreAlone = await engine.open(`${server.base}core-alone.html?${run}`);
+      await waitFor(coreAlone, () => performance.getEntriesByName('pramik:compiled').length > 0);
+      coresAlone.push(
+        await coreAlone.evaluate(() => performance.getEntriesByName('pramik:compiled')[0].startTime),
+      );
+      await coreAlone.close();
 
       const page = await engine.open(`${server.base}pramik.html?${run}`);
       await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0);
@@ -117,6 +149,8 @@ async function measure(engineName) {
   const paired = (values) => median(values.map((value, run) => value / yardsticks[run])).toFixed(2);
   console.log(`  navigation to the window's first frame: ${firstFrame.toFixed(1)} ms (median of ${runs}) = ${(firstFrame / yardstick).toFixed(2)} x the yardstick (goal 1.3); run by run ${paired(firstFrames)} x`);
   console.log(`  navigation to the core ready: ${ready.toFixed(1)} ms (median of ${runs}) = ${(ready / yardstick).toFixed(2)} x the yardstick (goal 1.5); run by run ${paired(readies)} x`);
+  console.log(`  the window alone, without scripts, to its first frame: ${median(windowsAlone).toFixed(1)} ms = ${(median(windowsAlone) / yardstick).toFixed(2)} x; run by run ${paired(windowsAlone)} x`);
+  console.log(`  the yardstick that only compiles the core, to the core compiled: ${median(coresAlone).toFixed(1)} ms = ${(median(coresAlone) / yardstick).toFixed(2)} x; run by run ${paired(coresAlone)} x`);
   console.log(`  Kreslení click to canvas painted: ${draw.toFixed(2)} ms (median of ${draws.length})`);
   console.log(`    of which the handler (validation, drawing, pixels onto the canvas): ${median(handlers).toFixed(2)} ms`);
 }
