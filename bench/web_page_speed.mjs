@@ -39,9 +39,15 @@ for (const name of kPageFiles) {
 }
 console.log(`${'total'.padEnd(28)} ${String(raw).padStart(8)} ${String(gzip).padStart(9)} ${String(brotli).padStart(8)}`);
 console.log(`transfer (gzip): ${(gzip / 1024).toFixed(1)} KiB = ${(gzip / (200 * 1024)).toFixed(2)} of the 200 KB goal`);
-// A screen whose ratio is not 1 also fetches the glyph tables the core does not carry.
-const glyphs = zlib.gzipSync(fs.readFileSync(path.join(siteDir, 'pramik-glyphs.bin')), { level: 9 }).length;
-console.log(`on a screen of another ratio, pramik-glyphs.bin as well: ${((gzip + glyphs) / 1024).toFixed(1)} KiB (gzip) = ${((gzip + glyphs) / (200 * 1024)).toFixed(2)} of the goal`);
+// A screen whose ratio is not 1 also fetches the two glyph tables of its text scale, which the
+// core does not carry: 11 and 13 px times the ratio.
+for (const ratio of [2, 3]) {
+  const files = [11, 13].map((height) => `pramik-glyphs-${height * ratio}.bin`);
+  const glyphs = files
+    .map((name) => zlib.gzipSync(fs.readFileSync(path.join(siteDir, name)), { level: 9 }).length)
+    .reduce((sum, size) => sum + size, 0);
+  console.log(`on a screen of ratio ${ratio}, ${files.join(' and ')} as well: ${((gzip + glyphs) / 1024).toFixed(1)} KiB (gzip) = ${((gzip + glyphs) / (200 * 1024)).toFixed(2)} of the goal`);
+}
 
 // The yardstick for start-up: a page with one line of text in the same face, served the same
 // way, in the same browser. On a busy machine both slow down alike.

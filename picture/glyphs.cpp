@@ -91,14 +91,18 @@ constexpr std::int32_t kLargestPixelHeight = 4096;
 
 }  // namespace
 
-const GlyphTable& GlyphTableFor(int pixelHeight) {
-  const auto distance = [pixelHeight](const GlyphTable& table) {
-    return std::llabs(static_cast<long long>(table.pixelHeight) - pixelHeight);
+bool IsNearerPixelHeight(int candidate, int current, int pixelHeight) {
+  const auto distance = [pixelHeight](int height) {
+    return std::llabs(static_cast<long long>(height) - pixelHeight);
   };
+  return distance(candidate) < distance(current) ||
+         (distance(candidate) == distance(current) && candidate < current);
+}
+
+const GlyphTable& GlyphTableFor(int pixelHeight) {
   const GlyphTable* nearest = &GlyphTables().front();
   const auto consider = [&](const GlyphTable& table) {
-    if (distance(table) < distance(*nearest) ||
-        (distance(table) == distance(*nearest) && table.pixelHeight < nearest->pixelHeight)) {
+    if (IsNearerPixelHeight(table.pixelHeight, nearest->pixelHeight, pixelHeight)) {
       nearest = &table;
     }
   };

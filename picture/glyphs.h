@@ -87,6 +87,11 @@ const GlyphTable& GlyphTableFor(int pixelHeight);
 // Whether a table at exactly this pixel height is built in or has been added.
 bool HasGlyphTable(int pixelHeight);
 
+// Whether a table of the candidate's height suits texts of pixelHeight better than one of the
+// current height: it is nearer, or as near and smaller. GlyphTableFor chooses by this rule; a
+// program that fetches its tables when it needs them chooses by it which one to fetch.
+bool IsNearerPixelHeight(int candidate, int current, int pixelHeight);
+
 // A table read from a glyph table file, with the bits its glyphs point into. Moving it keeps
 // the table valid; copying it does not (the copy's table points into the original's bits).
 struct LoadedGlyphTable {

@@ -81,28 +81,47 @@ export class CoreSession {
   constructor(core, devicePixelRatio) {
     this.core = core;
     this.session = core._pramik_session_create(devicePixelRatio);
+    // The glyph tables being fetched, by pixel height.
+    this.glyphTables = new Map();
   }
 
   // Makes sure the core has the glyph tables a picture at this ratio writes its texts with: those
-  // of text scale 1 are built in, the others are fetched once, the first time a screen or a zoom
-  // needs them. Rejects when they could not be fetched or were not whole.
+  // of text scale 1 are built in; of the others, the two the ratio needs are fetched, each once,
+  // the first time a screen or a zoom needs it. Rejects when one could not be fetched or was not
+  // whole.
   prepareFor(devicePixelRatio) {
+    const heights = new Set(
+      [0, 1].map((font) => this.core._pramik_missing_glyph_pixel_height(devicePixelRatio, font)),
+    );
+    heights.delete(0);
+    return Promise.all([...heights].map((height) => this.glyphTable(height)));
+  }
+
+  glyphTable(height) {
     const { core } = this;
-    if (!core._pramik_needs_glyph_tables(devicePixelRatio)) return Promise.resolve();
-    if (!this.glyphTables) {
-      this.glyphTables = fetch('pramik-glyphs.bin')
+    if (!this.glyphTables.has(height)) {
+      const adding = fetch(`pramik-glyphs-${height}.bin`)
         .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
         .then((buffer) => {
           const bytes = new Uint8Array(buffer);
-          const added = withBytes(core, [bytes], (file) => core._pramik_add_glyph_tables(file, bytes.length));
-          if (!added) throw new Error('the glyph tables are damaged');
+          const added = withBytes(core, [bytes], (file) =>
+            core._pramik_add_glyph_tables(file, bytes.length, height),
+          );
+          if (!added) throw new Error(`the glyph table of ${height} px is damaged`);
         });
-      // A failure is not kept: the next need fetches them again.
-      this.glyphTables.catch(() => {
-        this.glyphTables = null;
-      });
+      // A failure is not kept: the next need fetches the table again.
+      adding.catch(() => this.glyphTables.delete(height));
+      this.glyphTables.set(height, adding);
     }
-    return this.glyphTables;
+    return this.glyphTables.get(height);
+  }
+
+  // Fetches the glyph tables the session has fetched once more, for the page's service worker to
+  // keep: those fetched before it took the page over did not pass through it.
+  fetchGlyphTablesAgain() {
+    for (const height of this.glyphTables.keys()) {
+      fetch(`pramik-glyphs-${height}.bin`).catch(() => {});
+    }
   }
 
   applicationTitle(fileName) {

@@ -10,6 +10,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -100,19 +101,23 @@ class PageSession {
   DrawResult result_;
 };
 
-// Whether the served glyph tables have been added.
-bool servedGlyphTablesAdded = false;
+// The pixel heights of the glyph tables served beside the page, one file each
+// (pramik-glyphs-<height>.bin): every text scale's but 1, whose tables are built in.
+constexpr std::initializer_list<int> kServedGlyphPixelHeights = {PRAMIK_SERVED_GLYPH_PIXEL_HEIGHTS};
 
-// Whether a picture at this ratio writes its texts at a pixel height the core has no table for:
-// at text scale 1 it has them built in; another scale needs the served tables, after which the
-// nearest of them all is taken.
-bool NeedsGlyphTables(double devicePixelRatio) {
-  if (servedGlyphTablesAdded) return false;
-  const double scale = PagePicture::ScaleFor(devicePixelRatio);
-  for (const int points : {kLabelFontPoints, kValueFontPoints}) {
-    if (!HasGlyphTable(ScaledFontPixelHeight(points, scale))) return true;
+// The height of the table a picture at this ratio writes a font's texts with once every table
+// can be had (the nearest of the built-in and the served ones, by GlyphTableFor's rule), or 0
+// when the core has that table already. A phone fetches the two tables of its own ratio only.
+int MissingGlyphPixelHeight(double devicePixelRatio, int points) {
+  const int wanted = ScaledFontPixelHeight(points, PagePicture::ScaleFor(devicePixelRatio));
+  int chosen = GlyphTables().front().pixelHeight;
+  for (const GlyphTable& table : GlyphTables()) {
+    if (IsNearerPixelHeight(table.pixelHeight, chosen, wanted)) chosen = table.pixelHeight;
   }
-  return false;
+  for (const int height : kServedGlyphPixelHeights) {
+    if (IsNearerPixelHeight(height, chosen, wanted)) chosen = height;
+  }
+  return HasGlyphTable(chosen) ? 0 : chosen;
 }
 
 }  // namespace
@@ -177,18 +182,21 @@ EMSCRIPTEN_KEEPALIVE const char* pramik_session_announcement(PageSession* sessio
   return session->Announcement();
 }
 
-// The glyph tables the page has to fetch first (pramik-glyphs.bin) before a picture at this ratio
-// can be drawn with its own glyphs; 0 once they have been added.
-EMSCRIPTEN_KEEPALIVE int pramik_needs_glyph_tables(double devicePixelRatio) {
-  return pramik::NeedsGlyphTables(devicePixelRatio);
+// The height of a glyph table the page has to fetch (pramik-glyphs-<height>.bin) before a
+// picture at this ratio can be drawn with its own glyphs, for the picture's first font (0) or its
+// second (1); 0 when the core has it.
+EMSCRIPTEN_KEEPALIVE int pramik_missing_glyph_pixel_height(double devicePixelRatio, int font) {
+  if (font != 0 && font != 1) return 0;
+  const int points = font == 0 ? pramik::kLabelFontPoints : pramik::kValueFontPoints;
+  return pramik::MissingGlyphPixelHeight(devicePixelRatio, points);
 }
 
-// Adds the served glyph tables, 1 when they were whole and were added. A file that is not a whole
-// glyph table file adds nothing.
-EMSCRIPTEN_KEEPALIVE int pramik_add_glyph_tables(const std::uint8_t* file, std::size_t size) {
+// Adds the tables of a served glyph table file; 1 when the file was whole and the core now has a
+// table of the height the page fetched it for. A file that is not whole adds nothing.
+EMSCRIPTEN_KEEPALIVE int pramik_add_glyph_tables(const std::uint8_t* file, std::size_t size,
+                                                 int pixelHeight) {
   if (!pramik::AddGlyphTables(std::span(file, size))) return 0;
-  pramik::servedGlyphTablesAdded = true;
-  return 1;
+  return pramik::HasGlyphTable(pixelHeight) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_application_title(const char* pagePath) {

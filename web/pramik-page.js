@@ -150,4 +150,9 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   const register = () => navigator.serviceWorker.register('service-worker.js').catch(() => {});
   if (document.readyState === 'complete') register();
   else window.addEventListener('load', register, { once: true });
+  // On the first visit the worker takes the page over only after the glyph tables of the screen's
+  // ratio have been fetched: they are fetched again through it, so that it keeps them too.
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    ready.then(() => commands.session.fetchGlyphTablesAgain());
+  });
 }

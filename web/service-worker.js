@@ -1,6 +1,8 @@
 // Keeps the page working offline once it has been loaded: every file of the page is cached when
-// the worker is installed. Requests go to the server first, so a newer build is taken as soon as
-// it is served, and come from the cache when the server cannot be reached.
+// the worker is installed, and the glyph tables of other screen ratios (pramik-glyphs-<height>.bin)
+// once the page has used them, so that a phone does not fetch the tables of every other screen.
+// Requests go to the server first, so a newer build is taken as soon as it is served, and come
+// from the cache when the server cannot be reached.
 'use strict';
 
 const kCacheName = 'pramik-@PRAMIK_SITE_VERSION@';
@@ -8,7 +10,6 @@ const kFiles = [
   'pramik.html',
   'pramik-page.js',
   'pramik-core.wasm',
-  'pramik-glyphs.bin',
   'LiberationSans-Regular.woff2',
   'LiberationSans-Bold.woff2',
   'cz.pramik.Pramik.svg',

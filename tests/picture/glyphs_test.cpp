@@ -103,6 +103,15 @@ TEST(GlyphsTest, OtherHeightsTakeTheNearestTable) {
     int asked, given;
   } cases[] = {{12, 11}, {15, 14}, {18, 17}, {0, 11}, {-5, 11}, {1000, 52}};
   for (const auto& c : cases) EXPECT_EQ(GlyphTableFor(c.asked).pixelHeight, c.given) << c.asked;
+  // A program that fetches its tables when it needs them chooses among their heights alone, by
+  // the same rule.
+  for (const auto& c : cases) {
+    int chosen = GlyphTables().front().pixelHeight;
+    for (const GlyphTable& table : GlyphTables()) {
+      if (IsNearerPixelHeight(table.pixelHeight, chosen, c.asked)) chosen = table.pixelHeight;
+    }
+    EXPECT_EQ(chosen, c.given) << c.asked;
+  }
 }
 
 // The face's metrics as Qt reports them for the pinned face without antialiasing and with full

@@ -14,7 +14,7 @@ import {
   plotPicture,
   serveSite,
 } from './support.mjs';
-import { launchEngine } from './engines.mjs';
+import { launchEngine, waitFor } from './engines.mjs';
 
 const { mainWindow, aboutWindow } = description;
 const controlNamed = (window, name) => window.controls.find((control) => control.name === name);
@@ -661,25 +661,40 @@ describe('the page without its core', () => {
 });
 
 describe('the page offline', () => {
-  test('once loaded, it starts and draws without the server', async () => {
-    const server = await serveSite();
-    const browser = await launchBrowser();
-    try {
-      const page = await openPage(browser.context, server.base);
-      await page.waitForFunction(async () => {
-        await navigator.serviceWorker.ready;
-        return navigator.serviceWorker.controller !== null;
-      });
-      await server.close();
-      await page.reload();
-      await coreReady(page);
-      await draw(page);
-      await assertPictureIs(page, []);
-    } finally {
-      await browser.close();
-      await server.close();
-    }
-  });
+  // At ratio 2 the worker keeps the two glyph tables the page fetched before it took over.
+  for (const { ratio, tables } of [
+    { ratio: 1, tables: [] },
+    { ratio: 2, tables: ['pramik-glyphs-22.bin', 'pramik-glyphs-26.bin'] },
+  ]) {
+    test(`once loaded at ratio ${ratio}, it starts and draws without the server`, async () => {
+      const server = await serveSite();
+      const browser = await launchBrowser({ deviceScaleFactor: ratio });
+      try {
+        const page = await openPage(browser.context, server.base);
+        // (Asked by evaluating, which waits for the answer's promise: waitForFunction would take
+        // the promise itself for a yes.)
+        await waitFor(
+          page,
+          async (names) => {
+            await navigator.serviceWorker.ready;
+            if (navigator.serviceWorker.controller === null) return false;
+            const kept = await Promise.all(names.map((name) => caches.match(name)));
+            return kept.every((response) => response !== undefined);
+          },
+          tables,
+          { timeout: 30000, what: 'the worker to keep the page' },
+        );
+        await server.close();
+        await page.reload();
+        await coreReady(page);
+        await draw(page);
+        await assertPictureIs(page, ratio === 1 ? [] : [`--scale=${ratio}`]);
+      } finally {
+        await browser.close();
+        await server.close();
+      }
+    });
+  }
 });
 
 // At devicePixelRatio r the canvas holds the picture at r times the detail: pramik-plot's PNG
@@ -716,31 +731,43 @@ for (const ratio of [2, 3]) {
 }
 
 describe('the glyph tables the core does not carry', () => {
-  // The core carries the glyphs of ratio 1; a screen of another ratio has the rest fetched.
-  test('a screen of ratio 1 never fetches them', async () => {
-    const server = await serveSite();
-    const browser = await launchBrowser();
-    try {
-      const page = await browser.context.newPage();
-      const fetched = [];
-      page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
-      await page.route('**/service-worker.js', (route) => route.abort());
-      await page.goto(server.base + 'pramik.html');
-      await coreReady(page);
-      await draw(page);
-      await assertPictureIs(page, []);
-      assert.ok(fetched.includes('/pramik-core.wasm'), fetched.join(' '));
-      assert.ok(!fetched.includes('/pramik-glyphs.bin'), fetched.join(' '));
-    } finally {
-      await browser.close();
-      await server.close();
-    }
-  });
+  // The core carries the glyphs of ratio 1; a screen of another ratio has the two tables of its
+  // own text scale fetched (11 and 13 px times the ratio), and no others.
+  const kFetchedTables = [
+    { ratio: 1, files: [] },
+    // 12 px takes the built-in 11 px table, the nearer of the two equally near; 14 px is served.
+    { ratio: 1.1, files: ['/pramik-glyphs-14.bin'] },
+    { ratio: 2, files: ['/pramik-glyphs-22.bin', '/pramik-glyphs-26.bin'] },
+    { ratio: 3, files: ['/pramik-glyphs-33.bin', '/pramik-glyphs-39.bin'] },
+  ];
+  for (const { ratio, files } of kFetchedTables) {
+    test(`a screen of ratio ${ratio} fetches ${files.length ? files.join(' and ') : 'none'}`, async () => {
+      const server = await serveSite();
+      const browser = await launchBrowser({ deviceScaleFactor: ratio });
+      try {
+        const page = await browser.context.newPage();
+        const fetched = [];
+        page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+        await page.route('**/service-worker.js', (route) => route.abort());
+        await page.goto(server.base + 'pramik.html');
+        await coreReady(page);
+        await draw(page);
+        if (ratio === 1) await assertPictureIs(page, []);
+        assert.ok(fetched.includes('/pramik-core.wasm'), fetched.join(' '));
+        // Once the page's worker has taken it over, it fetches them once more, for the worker.
+        const tables = [...new Set(fetched.filter((name) => name.startsWith('/pramik-glyphs')))].sort();
+        assert.deepEqual(tables, files);
+      } finally {
+        await browser.close();
+        await server.close();
+      }
+    });
+  }
 
   test('on another ratio, the page says so when they cannot be fetched', async () => {
     const server = await serveSite();
     const browser = await launchBrowser({ deviceScaleFactor: 2 });
-    const blocked = '**/pramik-glyphs.bin';
+    const blocked = '**/pramik-glyphs-*.bin';
     try {
       const page = await browser.context.newPage();
       await page.route('**/service-worker.js', (route) => route.abort());
@@ -809,7 +836,7 @@ describe('the page after a zoom', () => {
   test('without the glyphs for the new ratio, the picture keeps its ratio until they arrive', async () => {
     const server = await serveSite();
     const browser = await launchBrowser();
-    const blocked = '**/pramik-glyphs.bin';
+    const blocked = '**/pramik-glyphs-*.bin';
     try {
       // Only the page fetches here: no worker keeps a copy.
       await browser.context.route('**/service-worker.js', (route) => route.abort());
