@@ -632,7 +632,7 @@ describe('the page without its core', () => {
       const browser = await launchBrowser();
       try {
         const page = await browser.context.newPage();
-        await page.route('**/service-worker.js', (route) => route.abort());
+        await browser.context.route('**/service-worker.js', (route) => route.abort());
         await page.route(blocked, handle);
         await page.goto(server.base + 'pramik.html');
         await page.waitForSelector('#Unavailable', { state: 'visible' });
@@ -748,14 +748,13 @@ describe('the glyph tables the core does not carry', () => {
         const page = await browser.context.newPage();
         const fetched = [];
         page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
-        await page.route('**/service-worker.js', (route) => route.abort());
+        await browser.context.route('**/service-worker.js', (route) => route.abort());
         await page.goto(server.base + 'pramik.html');
         await coreReady(page);
         await draw(page);
         if (ratio === 1) await assertPictureIs(page, []);
         assert.ok(fetched.includes('/pramik-core.wasm'), fetched.join(' '));
-        // Once the page's worker has taken it over, it fetches them once more, for the worker.
-        const tables = [...new Set(fetched.filter((name) => name.startsWith('/pramik-glyphs')))].sort();
+        const tables = fetched.filter((name) => name.startsWith('/pramik-glyphs')).sort();
         assert.deepEqual(tables, files);
       } finally {
         await browser.close();
@@ -770,7 +769,7 @@ describe('the glyph tables the core does not carry', () => {
     const blocked = '**/pramik-glyphs-*.bin';
     try {
       const page = await browser.context.newPage();
-      await page.route('**/service-worker.js', (route) => route.abort());
+      await browser.context.route('**/service-worker.js', (route) => route.abort());
       await page.route(blocked, (route) =>
         route.fulfill({ status: 200, contentType: 'application/octet-stream', body: 'PRAMIKGLYPHS1' }),
       );
