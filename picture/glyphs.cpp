@@ -26,20 +26,6 @@ std::deque<LoadedGlyphTable>& AddedTables() {
   return tables;
 }
 
-}  // namespace
-
-bool HasGlyphTable(int pixelHeight) {
-  for (const GlyphTable& table : GlyphTables()) {
-    if (table.pixelHeight == pixelHeight) return true;
-  }
-  for (const LoadedGlyphTable& added : AddedTables()) {
-    if (added.table.pixelHeight == pixelHeight) return true;
-  }
-  return false;
-}
-
-namespace {
-
 // Reads a file's little-endian fields one after another; running past its end is remembered and
 // reads as zero, so a short file is found out once, at the end.
 class FileReader {
@@ -47,14 +33,9 @@ class FileReader {
   explicit FileReader(std::span<const std::uint8_t> file) : file_(file) {}
 
   std::uint32_t Unsigned(std::size_t bytes) {
-    if (file_.size() - offset_ < bytes) {
-      offset_ = file_.size();
-      short_ = true;
-      return 0;
-    }
     std::uint32_t value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) value |= std::uint32_t{file_[offset_ + i]} << (8 * i);
-    offset_ += bytes;
+    const std::span<const std::uint8_t> field = Bytes(bytes);
+    for (std::size_t i = 0; i < field.size(); ++i) value |= std::uint32_t{field[i]} << (8 * i);
     return value;
   }
   std::int32_t Signed16() {
@@ -90,6 +71,16 @@ class FileReader {
 constexpr std::int32_t kLargestPixelHeight = 4096;
 
 }  // namespace
+
+bool HasGlyphTable(int pixelHeight) {
+  for (const GlyphTable& table : GlyphTables()) {
+    if (table.pixelHeight == pixelHeight) return true;
+  }
+  for (const LoadedGlyphTable& added : AddedTables()) {
+    if (added.table.pixelHeight == pixelHeight) return true;
+  }
+  return false;
+}
 
 bool IsNearerPixelHeight(int candidate, int current, int pixelHeight) {
   const auto distance = [pixelHeight](int height) {

@@ -75,6 +75,9 @@ function textAt(core, pointer) {
 
 const kDrawKinds = ['drawn', 'invalid', 'fault'];
 
+// The served glyph table of a pixel height the core does not carry.
+const glyphTableFile = (height) => `pramik-glyphs-${height}.bin`;
+
 // The page's session with the core: the picture and its two commands, the pixels for the
 // canvas element, the picture's description and the application title rule.
 export class CoreSession {
@@ -100,7 +103,7 @@ export class CoreSession {
   glyphTable(height) {
     const { core } = this;
     if (!this.glyphTables.has(height)) {
-      const adding = fetch(`pramik-glyphs-${height}.bin`)
+      const adding = fetch(glyphTableFile(height))
         .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
         .then((buffer) => {
           const bytes = new Uint8Array(buffer);
@@ -120,7 +123,7 @@ export class CoreSession {
   // keep: those fetched before it took the page over did not pass through it.
   fetchGlyphTablesAgain() {
     for (const height of this.glyphTables.keys()) {
-      fetch(`pramik-glyphs-${height}.bin`).catch(() => {});
+      fetch(glyphTableFile(height)).catch(() => {});
     }
   }
 

@@ -106,14 +106,11 @@ class PageSession {
 constexpr std::initializer_list<int> kServedGlyphPixelHeights = {PRAMIK_SERVED_GLYPH_PIXEL_HEIGHTS};
 
 // The height of the table a picture at this ratio writes a font's texts with once every table
-// can be had (the nearest of the built-in and the served ones, by GlyphTableFor's rule), or 0
-// when the core has that table already. A phone fetches the two tables of its own ratio only.
+// can be had (the nearest of those the core has and the served ones, by GlyphTableFor's rule), or
+// 0 when the core has that table already. A phone fetches the two tables of its own ratio only.
 int MissingGlyphPixelHeight(double devicePixelRatio, int points) {
   const int wanted = ScaledFontPixelHeight(points, PagePicture::ScaleFor(devicePixelRatio));
-  int chosen = GlyphTables().front().pixelHeight;
-  for (const GlyphTable& table : GlyphTables()) {
-    if (IsNearerPixelHeight(table.pixelHeight, chosen, wanted)) chosen = table.pixelHeight;
-  }
+  int chosen = GlyphTableFor(wanted).pixelHeight;
   for (const int height : kServedGlyphPixelHeights) {
     if (IsNearerPixelHeight(height, chosen, wanted)) chosen = height;
   }
