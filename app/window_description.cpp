@@ -72,6 +72,8 @@ constexpr ControlDescription Picture() {
   control.place = {136, 72, kLaidOutPictureWidth, kLaidOutPictureHeight};
   control.font = kWindowFont;
   control.accessibleName = "Graf";
+  // Last, after Ymax (tab order 9): the described order among the other controls is unchanged.
+  control.tabOrderWhenDrawn = 10;
   return control;
 }
 

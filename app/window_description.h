@@ -67,6 +67,10 @@ struct ControlDescription {
   std::optional<Color> background;
   // Where the control stands in the tab order, from 0; none for a control that takes no focus.
   std::optional<int> tabOrder;
+  // For the picture: where it joins the tab order once something is drawn on it, after every
+  // control of the described order, so that a screen-reader user can come back to its
+  // description from the keyboard. Before a drawing, and after an erase, it takes no focus.
+  std::optional<int> tabOrderWhenDrawn;
   // An entry field's role in a plot request.
   std::optional<FieldRole> role;
   // For an entry field: the caption that names it, to assistive tools too.

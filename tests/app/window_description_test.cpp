@@ -79,6 +79,19 @@ TEST(WindowDescriptionTest, TheMainWindowsTabOrder) {
                                            "Edit4", "Edit5", "Edit6", "Button4", "Edit7"}));
 }
 
+TEST(WindowDescriptionTest, OnlyThePictureJoinsTheTabOrderOnceDrawnAndThenLast) {
+  int joining = 0;
+  for (const ControlDescription& control : MainWindow().controls) {
+    if (!control.tabOrderWhenDrawn) continue;
+    ++joining;
+    EXPECT_EQ(control.kind, ControlKind::picture);
+    EXPECT_FALSE(control.tabOrder.has_value());
+    // After Ymax, the last of the described order.
+    EXPECT_EQ(*control.tabOrderWhenDrawn, FieldControl(FieldRole::Ymax).tabOrder.value() + 1);
+  }
+  EXPECT_EQ(joining, 1);
+}
+
 TEST(WindowDescriptionTest, EachRoleHasOneFieldNamedByACaption) {
   for (FieldRole role : {FieldRole::a, FieldRole::b, FieldRole::Xmin, FieldRole::Xmax,
                          FieldRole::Ymin, FieldRole::Ymax}) {
