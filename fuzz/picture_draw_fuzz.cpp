@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fuzz/fuzz_texts.h"
@@ -109,6 +110,7 @@ void Draw(const pramik::TPlotRequest& request, std::size_t scaleIndex) {
   try {
     pramik::Draw(request, counted);
   } catch (const ArithmeticFault&) {
+    // The same fault at the same place: the drawing before it is what counts.
   }
   const std::int64_t most =
       kOperationsPerPixel * (std::int64_t{fuzz->size.width} + fuzz->size.height) + kFewOperations;
