@@ -23,7 +23,7 @@ CONFIGURE_OPTIONS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPRAMIK_WERROR=$
                      -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=$(LINKER)
 
 .PHONY: all deps configure build run check test test-asan test-aarch64 test-windows windows-build windows \
-        bench-windows bench fuzz screenshot package \
+        bench-windows bench bench-build fuzz screenshot package \
         clean FORCE web web-build bench-web
 
 all: build
@@ -67,7 +67,8 @@ check: deps-test build
 	cd $(BUILD) && PRAMIK_DIFFERENTIAL_COUNT=$(CHECK_DIFFERENTIAL_COUNT) \
 	  ctest --output-on-failure -j $(JOBS) -LE '^(browser|package)$$'
 
-test: deps-test deps-browser deps-package build web-build test-asan test-aarch64 test-windows
+test: deps-test deps-browser deps-package build web-build test-asan test-aarch64 test-windows \
+      bench-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The Qt-free unit tests once more, built with the address and undefined-behaviour sanitizers,
@@ -127,10 +128,14 @@ bench-windows: windows-build
 	trap '$(CURDIR)/cmake/wine-run --stop $(WINE_PREFIX)' EXIT INT TERM; \
 	  $(CMAKE) --build $(WINDOWS_BUILD) --target run-windows-start-time
 
-bench: deps-build deps-bench
+# The benchmarks built as `make bench` builds them (Release), and not run: `make test` builds
+# them too, with CI's warnings as errors, so a benchmark that no longer compiles fails there.
+bench-build: deps-build deps-bench
 	$(CMAKE) -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRAMIK_BUILD_TESTS=OFF \
 	  -DPRAMIK_BUILD_BENCH=ON -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build build-bench -j $(JOBS)
+
+bench: bench-build
 	$(CMAKE) --build build-bench --target run-benchmarks
 
 fuzz: deps-build deps-fuzz

@@ -135,13 +135,25 @@ std::string DescribeDrawing(std::span<const TPlotRequest> drawn) {
   // Further lines are drawn over the same picture; a line's own axes are named only where its
   // limits differ from the first drawing's (its labels then stand over the first ones).
   const std::size_t described = std::min(drawn.size(), kMostLinesDescribed);
+  // Appended piece by piece: GCC 12 takes a literal put before a temporary string for a copy of
+  // impossible length onto itself (a false -Wrestrict at -O3).
   std::string text = axes + " Přímky (" + std::to_string(drawn.size());
-  if (described < drawn.size()) text += ", popsáno prvních " + std::to_string(described);
+  if (described < drawn.size()) {
+    text += ", popsáno prvních ";
+    text += std::to_string(described);
+  }
   text += "):";
   for (std::size_t index = 0; index < described; ++index) {
     const TPlotRequest& request = drawn[index];
-    text += " " + std::to_string(index + 1) + ". " + Line(request, /*capital=*/false);
-    if (!SameAxes(first, request)) text += " (osa " + Axes(request) + ")";
+    text += ' ';
+    text += std::to_string(index + 1);
+    text += ". ";
+    text += Line(request, /*capital=*/false);
+    if (!SameAxes(first, request)) {
+      text += " (osa ";
+      text += Axes(request);
+      text += ')';
+    }
     text += index + 1 == described ? "." : ";";
   }
   return text;

@@ -6,6 +6,9 @@
 # (rsvg-convert from librsvg2-bin, packed by icotool from icoutils); the 256-pixel image is
 # stored as PNG, as Windows expects of that size.
 enable_language(RC)
+# No link time in the programs' headers: the same sources give the same bytes, and so the same
+# zip and installer. (The header's checksum is then the same too.)
+add_link_options(LINKER:--no-insert-timestamp)
 # The resource scripts are UTF-8, for the Czech texts.
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
 

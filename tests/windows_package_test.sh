@@ -3,7 +3,8 @@
 # programs (stripped, with their icon, version and manifest), the licence and README.txt and
 # nothing else; the installer, run under wine as a
 # silent install, puts the same files in its folder with a Start-menu shortcut to the window, and
-# its uninstaller takes them away again.
+# its uninstaller takes them away again, with every registry key it wrote. Made twice, a while
+# apart, the zip and the installer are the same bytes, and the programs carry no link time.
 # Usage: windows_package_test.sh CPACK OBJDUMP BUILD_DIR SCRATCH_DIR WINE_RUN PREFIX
 set -euo pipefail
 cpack=$1
@@ -52,8 +53,43 @@ for program in pramik pramik-plot; do
   wrestool -x --raw --type=24 "$scratch/unpacked/$name/$program.exe" | grep -q PerMonitorV2 ||
     fail "$program.exe is not per-monitor DPI aware"
 done
-# README.txt as Windows' editors read it.
-grep -q $'\r$' "$scratch/unpacked/$name/README.txt" || fail "README.txt has no CR LF lines"
+# The texts as Windows' editors read them, older Notepad too: every line ends in CR LF, and the
+# Czech README.txt starts with UTF-8's byte-order mark.
+for text in README.txt LICENSE; do
+  ! grep -q -v $'\r$' "$scratch/unpacked/$name/$text" || fail "$text has lines without CR LF"
+done
+[ "$(head -c 3 "$scratch/unpacked/$name/README.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] ||
+  fail "README.txt has no byte-order mark"
+
+# The same commit gives the same packages: the programs are linked without a time in their
+# headers, and the zip and the installer made again later (past the zip's two-second time
+# steps, with the programs stripped again) are the same bytes.
+for file in "$build/windows/pramik.exe" "$build/tools/pramik-plot.exe"; do
+  header=$(od -An -tu4 -j 60 -N 4 "$file" | tr -d ' ')
+  stamp=$(od -An -tu4 -j $((header + 8)) -N 4 "$file" | tr -d ' ')
+  [ "$stamp" = 0 ] || fail "$(basename "$file") carries its link time ($stamp)"
+done
+sleep 2
+(cd "$build" && "$cpack" -B "$scratch/again" >"$scratch/cpack-again.log" 2>&1) ||
+  { cat "$scratch/cpack-again.log" >&2; fail "cpack, the second time"; }
+for package in "$zip" "$installer"; do
+  cmp "$package" "$scratch/again/$(basename "$package")" ||
+    fail "$(basename "$package") differs when made again"
+done
+
+# The registry keys that name Pramik, of the machine's and the user's software; wine's reg
+# writes them out as UTF-16.
+registry_keys() {
+  local root
+  for root in 'HKLM\Software' 'HKCU\Software'; do
+    "$wine_run" "$prefix" reg export "$root" 'C:\pramik-registry.reg' /y >/dev/null 2>&1 ||
+      fail "reg export $root"
+    iconv -f UTF-16 -t UTF-8 "$prefix/drive_c/pramik-registry.reg" | tr -d '\r' |
+      grep -i '^\[.*pramik' || true
+  done
+  rm -f "$prefix/drive_c/pramik-registry.reg"
+}
+keys_before=$(registry_keys)
 
 # Installed silently into a folder of the prefix, then uninstalled.
 target_dir="C:\\pramik-package-test"
@@ -65,11 +101,17 @@ for file in pramik.exe pramik-plot.exe LICENSE README.txt Uninstall.exe; do
 done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu/Programs/Pramik/Pramik.lnk' | head -1)
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
+keys_installed=$(registry_keys)
+grep -q 'Software\\Pramik developers' <<<"$keys_installed" ||
+  fail "the installer wrote no key of its own: $keys_installed"
 # _?= runs the uninstaller where it is, so that it ends only when it is done.
 "$wine_run" "$prefix" "$unix_dir/Uninstall.exe" /S "_?=$target_dir" || fail "the uninstaller failed"
 for file in pramik.exe pramik-plot.exe LICENSE README.txt; do
   [ ! -e "$unix_dir/$file" ] || fail "left after uninstalling: $file"
 done
 [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left after uninstalling"
+keys_after=$(registry_keys)
+[ "$keys_after" = "$keys_before" ] ||
+  fail "registry keys left after uninstalling:"$'\n'"$(diff <(echo "$keys_before") <(echo "$keys_after"))"
 rm -rf "$unix_dir"
 echo "zip, installer and uninstaller checked"

@@ -29,7 +29,7 @@ struct FileSystemCalls {
   BOOL (*remove)(const wchar_t* path);  // DeleteFileW
 };
 
-// The words the POSIX writer gives for a Win32 error (through the C runtime's strerror), so that
+// The words the POSIX writer gives on Linux (glibc's strerror) for a Win32 error, so that
 // pramik-plot says "No such file or directory" or "Permission denied" on both systems.
 std::string ReasonForSystemError(DWORD error);
 

@@ -3,9 +3,7 @@
 // one volume and is a rename; its data are flushed to the disk before the move, which writes
 // through, so a crash leaves either the older file or the whole newer one under the name.
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "tools/file_system_calls.h"
@@ -15,8 +13,21 @@
 namespace pramik {
 namespace {
 
-// Win32's errors as the C runtime's errno values, whose texts are the POSIX writer's words.
-int ErrnoFor(DWORD error) {
+constexpr const char* kInvalidArgument = "Invalid argument";
+// A folder stands where the file should go: POSIX's rename says EISDIR, Windows' move only
+// ERROR_ACCESS_DENIED, as for any file it may not replace.
+constexpr const char* kIsADirectory = "Is a directory";
+
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Win32's errors in the words glibc's strerror gives the POSIX writer for the same failure, so
+// that pramik-plot says the same on both systems. Written out here rather than taken from the C
+// runtime's strerror, whose texts differ from glibc's for some ("Not enough space", "Filename too
+// long").
+const char* LinuxTextFor(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
@@ -24,32 +35,32 @@ int ErrnoFor(DWORD error) {
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_BAD_PATHNAME:
-      return ENOENT;
+      return "No such file or directory";  // ENOENT
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_CURRENT_DIRECTORY:
-      return EACCES;
+      return "Permission denied";  // EACCES
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
+      return "No space left on device";  // ENOSPC
     case ERROR_WRITE_PROTECT:
-      return EROFS;
+      return "Read-only file system";  // EROFS
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-      return EEXIST;
+      return "File exists";  // EEXIST
     case ERROR_DIRECTORY:
-      return ENOTDIR;
+      return "Not a directory";  // ENOTDIR
     case ERROR_INVALID_NAME:
     case ERROR_INVALID_PARAMETER:
-      return EINVAL;
+      return kInvalidArgument;  // EINVAL
     case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
+      return "File name too long";  // ENAMETOOLONG
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-      return ENOMEM;
+      return "Cannot allocate memory";  // ENOMEM
     default:
-      return 0;
+      return nullptr;
   }
 }
 
@@ -128,8 +139,8 @@ DWORD LastError() {
 }  // namespace
 
 std::string ReasonForSystemError(DWORD error) {
-  if (const int mapped = ErrnoFor(error)) return std::strerror(mapped);
-  return std::string(std::strerror(EIO)) + " (Windows error " + std::to_string(error) + ")";
+  if (const char* text = LinuxTextFor(error)) return text;
+  return "Input/output error (Windows error " + std::to_string(error) + ")";  // EIO
 }
 
 const FileSystemCalls& SystemFileCalls() {
@@ -149,7 +160,7 @@ std::optional<std::string> WriteFileReplacing(const std::string& path, std::stri
 std::optional<std::string> WriteFileReplacing(const std::string& path, std::string_view content,
                                               const FileSystemCalls& calls) {
   const std::optional<std::wstring> destination = WideFromUtf8(path);
-  if (!destination) return std::strerror(EINVAL);
+  if (!destination) return kInvalidArgument;
   // The folder ends at the last separator of either kind, or after a drive's colon ("C:graf.png").
   const std::size_t end = destination->find_last_of(L"\\/:");
   const std::wstring folder =
@@ -179,10 +190,14 @@ std::optional<std::string> WriteFileReplacing(const std::string& path, std::stri
     if (error == ERROR_INVALID_FUNCTION) error = 0;
   }
   if (!calls.close(file) && error == 0) error = LastError();
-  if (error == 0 && !calls.replace(temporary.c_str(), destination->c_str())) error = LastError();
+  bool folderInTheWay = false;
+  if (error == 0 && !calls.replace(temporary.c_str(), destination->c_str())) {
+    error = LastError();
+    folderInTheWay = IsFolder(*destination);
+  }
   if (error != 0) {
     calls.remove(temporary.c_str());
-    return ReasonForSystemError(error);
+    return folderInTheWay ? kIsADirectory : ReasonForSystemError(error);
   }
   return std::nullopt;
 }

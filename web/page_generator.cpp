@@ -252,15 +252,17 @@ std::string LayoutRules() {
   return out.str();
 }
 
-// The description as a JavaScript value.
+// The description as a JavaScript value. Begun as a string, not a literal: GCC 12 takes a literal
+// put before a temporary string for a copy of impossible length onto itself (a false -Wrestrict
+// at -O3).
 std::string PlaceJson(const LayoutRect& place) {
-  return "[" + std::to_string(place.left) + ", " + std::to_string(place.top) + ", " +
+  return std::string("[") + std::to_string(place.left) + ", " + std::to_string(place.top) + ", " +
          std::to_string(place.width) + ", " + std::to_string(place.height) + "]";
 }
 
 std::string ColourJson(Color colour) {
-  return "[" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
-         std::to_string(colour.blue) + "]";
+  return std::string("[") + std::to_string(colour.red) + ", " + std::to_string(colour.green) +
+         ", " + std::to_string(colour.blue) + "]";
 }
 
 std::string FontJson(const FontDescription& font) {

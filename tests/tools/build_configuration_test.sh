@@ -79,13 +79,14 @@ done <<'TABLE'
 run build
 check build test
 web-build build web
-test build browser cross package test web windows
+test bench build browser cross package test web windows
 test-windows build windows
 windows build windows
 bench-windows build windows
 test-aarch64 build cross
 package build package
 bench build bench
+bench-build build bench
 fuzz build fuzz
 TABLE
 

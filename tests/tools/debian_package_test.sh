@@ -2,7 +2,8 @@
 # Builds the Debian package from the build folder, unpacks it into a scratch root as dpkg would
 # install it, and checks what a user gets: the programs run from there, the desktop files pass
 # their validators, the package asks for the run-time packages the programs need, carries its
-# licence, changelog and manual pages, and Debian's own checker (lintian) finds no error in it.
+# licence, changelog and manual pages, and Debian's own checker (lintian) finds no error in it and
+# the programs built with Debian's hardening flags.
 # Usage: debian_package_test.sh CPACK BUILD_DIR SCRATCH_DIR
 set -euo pipefail
 
@@ -37,7 +38,11 @@ done
 # Natively on Wayland desktops where the user's system allows it.
 grep -Fq qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
 
-lintian --fail-on error "$deb" || fail "lintian reports errors"
+# Its informational tags too: the hardening ones among them (bind-now, fortified functions, PIE,
+# read-only relocations) say a program was built without Debian's hardening flags.
+checked=$(lintian --fail-on error --display-info "$deb") || { echo "$checked"; fail "lintian reports errors"; }
+[ -z "$checked" ] || echo "$checked"
+! grep -q 'hardening-' <<<"$checked" || fail "lintian finds the programs not hardened"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -64,6 +69,12 @@ for file in usr/share/applications/$app_id.desktop \
 done
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml"
+
+# The stack protector, which lintian no longer looks for.
+for program in pramik pramik-plot; do
+  readelf --wide --dyn-syms "$root/usr/bin/$program" | grep __stack_chk_fail >/dev/null ||
+    fail "$program is built without the stack protector"
+done
 
 # Nothing of the build folder may be needed at run time.
 if readelf -d "$root/usr/bin/pramik-plot" | grep -Eq 'RPATH|RUNPATH'; then

@@ -1,13 +1,12 @@
 // Replacing a file whole or not at all on Windows: Czech names through wide paths, what a success
 // leaves, and that every failure, from the folder or from any Win32 call on the way, says why in
-// the POSIX writer's words and leaves the older file and no temporary behind.
-#include <cerrno>
-#include <cstring>
+// the words the POSIX writer gives on Linux and leaves the older file and no temporary behind.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -106,9 +105,9 @@ TEST_F(FileWriterTest, AFailureSaysWhyAndLeavesNothingBehind) {
   };
   fs::create_directory(folder_ / "folder");
   const Case cases[] = {
-      {"missing folder", Path("no/such/folder.png"), std::strerror(ENOENT)},
-      {"a folder in the way", Path("folder"), std::strerror(EACCES)},
-      {"a name that is not UTF-8", Utf8Of(folder_) + "\\graf\xff.png", std::strerror(EINVAL)},
+      {"missing folder", Path("no/such/folder.png"), "No such file or directory"},
+      {"a folder in the way", Path("folder"), "Is a directory"},
+      {"a name that is not UTF-8", Utf8Of(folder_) + "\\graf\xff.png", "Invalid argument"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,27 +128,29 @@ TEST_F(FileWriterTest, AFailingSystemCallSaysWhyAndLeavesTheOlderFileAlone) {
   const Case cases[] = {
       {"the folder refusing a new file",
        [](FileSystemCalls& calls) { calls.createNew = CreateNewAccessDenied; },
-       std::strerror(EACCES)},
+       "Permission denied"},
       {"nothing written, the disk full",
-       [](FileSystemCalls& calls) { calls.write = WriteNothingDiskFull; }, std::strerror(ENOSPC)},
+       [](FileSystemCalls& calls) { calls.write = WriteNothingDiskFull; },
+       "No space left on device"},
       {"the disk full after a part",
        [](FileSystemCalls& calls) { calls.write = WriteAllButTheEndDiskFull; },
-       std::strerror(ENOSPC)},
+       "No space left on device"},
       {"the flush failing", [](FileSystemCalls& calls) { calls.flush = FlushWriteFault; },
-       std::string(std::strerror(EIO)) + " (Windows error 29)"},
+       "Input/output error (Windows error 29)"},
       {"the close failing", [](FileSystemCalls& calls) { calls.close = CloseNetworkError; },
-       std::string(std::strerror(EIO)) + " (Windows error 59)"},
+       "Input/output error (Windows error 59)"},
       {"the older file held open by another program",
        [](FileSystemCalls& calls) { calls.replace = ReplaceSharingViolation; },
-       std::strerror(EACCES)},
+       "Permission denied"},
       {"the disk write-protected",
-       [](FileSystemCalls& calls) { calls.replace = ReplaceWriteProtected; }, std::strerror(EROFS)},
+       [](FileSystemCalls& calls) { calls.replace = ReplaceWriteProtected; },
+       "Read-only file system"},
       {"the disk full, then the close failing too: the first failure is the reason",
        [](FileSystemCalls& calls) {
          calls.write = WriteAllButTheEndDiskFull;
          calls.close = CloseNetworkError;
        },
-       std::strerror(ENOSPC)},
+       "No space left on device"},
   };
   const std::string older = "an older picture, to be kept";
   Write(Path("graf.png"), older);
@@ -161,6 +162,23 @@ TEST_F(FileWriterTest, AFailingSystemCallSaysWhyAndLeavesTheOlderFileAlone) {
               std::optional<std::string>(c.reason));
     EXPECT_EQ(Contents(Path("graf.png")), older);
     EXPECT_EQ(Entries(), std::set<std::string>{"graf.png"});
+  }
+}
+
+// Windows' errors in glibc's words; the C runtime's own texts differ for some (memory, long names).
+TEST(SystemErrorReason, IsGlibcsTextForTheSameFailure) {
+  const std::pair<DWORD, std::string> cases[] = {
+      {ERROR_PATH_NOT_FOUND, "No such file or directory"},
+      {ERROR_ACCESS_DENIED, "Permission denied"},
+      {ERROR_NOT_ENOUGH_MEMORY, "Cannot allocate memory"},
+      {ERROR_FILENAME_EXCED_RANGE, "File name too long"},
+      {ERROR_WRITE_PROTECT, "Read-only file system"},
+      {ERROR_DIRECTORY, "Not a directory"},
+      {ERROR_CRC, "Input/output error (Windows error 23)"},
+  };
+  for (const auto& [error, text] : cases) {
+    SCOPED_TRACE(error);
+    EXPECT_EQ(ReasonForSystemError(error), text);
   }
 }
 

@@ -3,7 +3,8 @@
 # start alike, both leave the same files, byte for byte, and say the same with the same exit
 # code. Among the requests: PNG and SVG pictures, several lines at scale 2, a Czech file name, an
 # older file replaced, and the failures of each kind (exit codes 1, 2, 64 and 73), which must
-# leave the older file as it was.
+# leave the older file as it was; among those of 73, a missing folder and a folder in the file's
+# place.
 # Usage: windows_plot_test.sh HOST_PLOT SCRATCH EMULATOR... WINDOWS_PLOT
 set -euo pipefail
 host=$1
@@ -67,16 +68,31 @@ same 1 --line=abc,1 -o 'starý graf.png'
 same 2 --line=-2,1E5000 -o 'starý graf.png'
 same 64 --dpi=300 -o 'starý graf.png'
 same 73 -o 'žádná složka/graf.png'
+# The failures of the file itself: a folder in its place, and a file without write permission,
+# which POSIX's rename replaces and so does wine's move (Windows refuses it: "Permission denied").
+mkdir "$scratch/linux/složka.png" "$scratch/windows/složka.png"
+same 73 -o složka.png
+for folder in linux windows; do
+  echo "a read-only picture" >"$scratch/$folder/jen ke čtení.png"
+  chmod a-w "$scratch/$folder/jen ke čtení.png"
+done
+same 0 -o 'jen ke čtení.png'
 same 0 --version
 
 # What the checks above compare must be there: the files, and the failures' messages.
-for file in graf.png 'více přímek@2x.png' graf.svg 'starý graf.png'; do
+for file in graf.png 'více přímek@2x.png' graf.svg 'starý graf.png' 'jen ke čtení.png'; do
   [ -s "$scratch/windows/$file" ] || fail "pramik-plot.exe wrote no $file"
 done
-[ "$(ls -A "$scratch/windows" | wc -l)" = 4 ] || fail "stray files: $(ls -A "$scratch/windows")"
-run windows "${windows[@]}" -o 'žádná složka/graf.png'
-grep -qx 'pramik-plot: cannot write žádná složka/graf.png: No such file or directory' \
-  "$scratch/windows.err" || fail "the cannot-write message: $(cat "$scratch/windows.err")"
+[ "$(ls -A "$scratch/windows" | wc -l)" = 6 ] || fail "stray files: $(ls -A "$scratch/windows")"
+[ -z "$(ls -A "$scratch/windows/složka.png")" ] || fail "files left in the folder in the way"
+while IFS='|' read -r output reason; do
+  run windows "${windows[@]}" -o "$output"
+  grep -qx "pramik-plot: cannot write $output: $reason" "$scratch/windows.err" ||
+    fail "the cannot-write message for $output: $(cat "$scratch/windows.err")"
+done <<'MESSAGES'
+žádná složka/graf.png|No such file or directory
+složka.png|Is a directory
+MESSAGES
 
 [ $status -eq 0 ] && echo "pramik-plot.exe wrote and said what pramik-plot does"
 exit $status
