@@ -21,10 +21,8 @@ struct Answer {
 };
 
 char* toString(const Answer& answer) {
-  return QTest::toString(QStringLiteral("\"%1\" [%2, %3)")
-                             .arg(answer.text)
-                             .arg(answer.start)
-                             .arg(answer.end));
+  return QTest::toString(
+      QStringLiteral("\"%1\" [%2, %3)").arg(answer.text).arg(answer.start).arg(answer.end));
 }
 
 class AccessibleFieldTest : public QObject {
@@ -98,8 +96,8 @@ class AccessibleFieldTest : public QObject {
     // A combining mark, and a character outside the basic plane, are one character.
     QTest::newRow("combining mark") << "e\u0301x" << at << 1 << character << "e\u0301" << 0 << 2;
     QTest::newRow("after the mark") << "e\u0301x" << after << 0 << character << "x" << 2 << 3;
-    QTest::newRow("surrogate pair") << "a\U0001D465b" << at << 2 << character << "\U0001D465" << 1
-                                    << 3;
+    QTest::newRow("surrogate pair")
+        << "a\U0001D465b" << at << 2 << character << "\U0001D465" << 1 << 3;
   }
   void PiecesOfTheText() {
     QFETCH(QString, text);
@@ -134,9 +132,9 @@ class AccessibleFieldTest : public QObject {
     } else {
       for (int offset = -1; offset <= length + 1; ++offset) offsets << offset;
     }
-    for (const int kind : {QAccessible::CharBoundary, QAccessible::WordBoundary,
-                           QAccessible::SentenceBoundary, QAccessible::LineBoundary,
-                           QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
+    for (const int kind :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::LineBoundary, QAccessible::ParagraphBoundary, QAccessible::NoBoundary}) {
       for (const Whence whence : {Whence::before, Whence::at, Whence::after}) {
         for (const int offset : offsets) {
           const Answer answer = Ask(whence, offset, QAccessible::TextBoundaryType(kind));
