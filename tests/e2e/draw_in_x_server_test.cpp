@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -225,6 +226,32 @@ class DrawInXServerTest : public QObject {
     QVERIFY(redIn(QRect(339, 145, 24, 13)) >= 10);
     // And nowhere else in the picture's middle band but those labels.
     QCOMPARE(redIn(QRect(0, 300, kPictureWidth, 100)), 0);
+  }
+
+  // Docks and task switchers find the desktop entry by the window's class, and show the icon the
+  // window carries.
+  void TheWindowIsTiedToItsDesktopEntry() {
+    const QString window = StartAndDraw(QString());
+    QVERIFY2(!window.isEmpty(), "the main window did not come up");
+    QFile entry(QStringLiteral(PRAMIK_DESKTOP_ENTRY));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString startupClass;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+      if (line.startsWith("StartupWMClass=")) startupClass = QString::fromUtf8(line.mid(15));
+    }
+    QVERIFY(!startupClass.isEmpty());
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = QString::fromLatin1(
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")},
+            display_));
+    QVERIFY2(wmClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(startupClass)),
+             qPrintable(wmClass));
+    const QByteArray icon = Run(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), window, QStringLiteral("-notype"),
+                                 QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")},
+                                display_);
+    // Width, height and the pixels of each size: far more than a few numbers.
+    QVERIFY2(icon.count(',') > 256, icon.left(200).constData());
   }
 
   // The picture on the screen at a ratio is pramik-plot's PNG at that scale, pixel for pixel and
