@@ -123,8 +123,9 @@ def find(root, name, roles=None):
 
 
 def key(display, keys):
-    """Presses keys on the keyboard, in the window that has the focus."""
-    subprocess.run(["xdotool", "key", "--delay", "50", keys],
+    """Presses keys on the keyboard in the main window, which the window manager focuses first."""
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pramik$", "windowfocus",
+                    "--sync", "key", "--delay", "50", keys],
                    env=dict(os.environ, DISPLAY=display), check=False, timeout=20)
 
 
