@@ -23,7 +23,11 @@ QFont StandInFont(int pixelHeight, bool bold) {
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-  font.setHintingPreference(QFont::PreferFullHinting);
+  // Hinted across the lines only: the glyphs stay crisp, and every glyph's place along the line
+  // is its design advance. With the full hinting the ratio-1 layout snaps each advance to whole
+  // logical pixels while a screen of another ratio hints each glyph's shape to its own device
+  // pixels, and the two no longer agree: words run into each other ("osje") at 1.25, 1.5 or 2.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 

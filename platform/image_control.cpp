@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWindow>
 
 #include "platform/accessible_factory.h"
 
@@ -42,22 +45,62 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {
   InstallAccessibleFactoryOnce<&AccessibleFor>();
-  // The picture only shows; clicks on it go to the window under it, and it never takes the
-  // focus. It stays enabled, so assistive tools do not report it as unavailable.
+  // The picture only shows; clicks on it go to the window under it, and it takes no focus until
+  // the window lets it. It stays enabled, so assistive tools do not report it as unavailable.
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
+  WatchParent();
+}
+
+qreal ImageControl::ScreenPixelRatio() const {
+  if (const QWindow* shown = window()->windowHandle()) return shown->devicePixelRatio();
+  if (const QScreen* on = screen()) return on->devicePixelRatio();
+  return qApp->devicePixelRatio();
+}
+
+void ImageControl::WatchParent() {
+  QWidget* parent = parentWidget();
+  if (parent == watchedParent_) return;
+  if (watchedParent_ != nullptr) watchedParent_->removeEventFilter(this);
+  watchedParent_ = parent;
+  if (watchedParent_ != nullptr) watchedParent_->installEventFilter(this);
+}
+
+void ImageControl::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) WatchParent();
+  QWidget::changeEvent(event);
+}
+
+bool ImageControl::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedParent_ && event->type() == QEvent::Paint && isVisible()) {
+    QPainter painter(watchedParent_);
+    painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
+    PaintBitmap(painter, pos());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ImageControl::Repaint() {
+  update();
+  // One more logical pixel right and below: the device pixels the control's rectangle leaves out.
+  if (parentWidget() != nullptr) parentWidget()->update(geometry().adjusted(0, 0, 1, 1));
+}
+
+void ImageControl::SetTakesFocus(bool takesFocus) {
+  if (!takesFocus && hasFocus()) focusNextChild();
+  setFocusPolicy(takesFocus ? Qt::TabFocus : Qt::NoFocus);
 }
 
 BitmapCanvas& ImageControl::EnsureCanvas() {
   if (!canvas_) {
-    canvasPixelRatio_ = devicePixelRatioF();
+    canvasPixelRatio_ = ScreenPixelRatio();
     canvas_.emplace(
         [this] {
           const QSize size = ToDevicePixels(this->size());
           return PixelSize{size.width(), size.height()};
         },
         canvasPixelRatio_);
-    canvas_->SetChangedHandler([this] { update(); });
+    canvas_->SetChangedHandler([this] { Repaint(); });
   }
   return *canvas_;
 }
@@ -81,15 +124,19 @@ bool ImageControl::DrawnPicture::IsVisible() const {
 void ImageControl::DrawnPicture::SetVisible(bool visible) {
   control_.shown_ = visible;
   if (visible) control_.show();
-  control_.update();
+  control_.Repaint();
 }
 
 void ImageControl::paintEvent(QPaintEvent* event) {
-  if (!shown_ || !HasBitmap()) return;
   QPainter painter(this);
   painter.setClipRegion(event->region());
+  PaintBitmap(painter, QPoint(0, 0));
+}
+
+void ImageControl::PaintBitmap(QPainter& painter, QPoint at) const {
+  if (!shown_ || !HasBitmap()) return;
   // At its own ratio the image covers its pixels one to one: shown unscaled.
-  painter.drawImage(QPoint(0, 0), Image());
+  painter.drawImage(at, Image());
 }
 
 }  // namespace pramik

@@ -8,7 +8,13 @@
 // asked for, by then on the screen the window stands on. Both are kept until the control is
 // destroyed. While the control is visible and the bitmap exists, the bitmap is shown unscaled at
 // the control's top-left; before that the window's background shows through. The control takes
-// no mouse input.
+// no mouse input, and the focus only from the keyboard once it may (SetTakesFocus): a
+// screen-reader user can then come back to it and hear its description again.
+//
+// At a fractional ratio the control's logical rectangle covers whole device pixels only to the
+// nearest pixel, and the bitmap's last row or column can fall just outside it (771 of 772 rows at
+// 1.75). So the bitmap is also painted by the control's parent, whose area takes it whole, under
+// the control, which paints it again over itself (and so in a grab of the control alone).
 //
 // To assistive tools it is an image, enabled and readable, named and described by what the
 // window sets; hidden by the drawing, it only stops painting, so a screen reader still finds it
@@ -37,6 +43,10 @@ class ImageControl final : public QWidget {
   Picture& AsPicture() { return picture_; }
   const Picture& AsPicture() const { return picture_; }
 
+  // Whether Tab stops on the picture; never while it shows nothing. It gives the focus up when
+  // it stops taking it.
+  void SetTakesFocus(bool takesFocus);
+
   bool HasBitmap() const { return canvas_ && canvas_->HasBitmap(); }
   // The bitmap's pixels as the drawing painted them, for encoding; null until the bitmap exists.
   const PixelBuffer* Bitmap() const { return HasBitmap() ? &canvas_->Bitmap() : nullptr; }
@@ -49,11 +59,15 @@ class ImageControl final : public QWidget {
   QSize ToDevicePixels(QSize logical) const { return logical * PixelRatio(); }
   // The screen's device pixels per logical pixel when the canvas was made, or now while there is
   // no canvas yet. The bitmap's size, its texts and the way it is shown all keep to this one
-  // ratio, so they always agree.
-  qreal PixelRatio() const { return canvas_ ? canvasPixelRatio_ : devicePixelRatioF(); }
+  // ratio, so they always agree. It is the ratio exactly as the window's screen gives it (1.1 is
+  // 1.1), not the widget's devicePixelRatioF(), which Qt passes through a metric in steps of
+  // 1/65536 and so rounds down.
+  qreal PixelRatio() const { return canvas_ ? canvasPixelRatio_ : ScreenPixelRatio(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   class DrawnPicture final : public Picture {
@@ -70,6 +84,15 @@ class ImageControl final : public QWidget {
   };
 
   BitmapCanvas& EnsureCanvas();
+  qreal ScreenPixelRatio() const;
+  // Paints the bitmap at the control's top-left with painter, which paints the control or its
+  // parent.
+  void PaintBitmap(QPainter& painter, QPoint at) const;
+  // Asks for the bitmap to be painted again wherever it shows.
+  void Repaint();
+  void WatchParent();
+
+  QWidget* watchedParent_ = nullptr;
 
   bool shown_ = true;  // the drawing's visibility: the widget itself stays on the screen
   qreal canvasPixelRatio_ = 1;

@@ -1,8 +1,10 @@
 #include "platform/message_boxes.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +25,13 @@ class CentredMessageBox final : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
+    // Where Qt draws the frame itself (on Wayland, when the compositor leaves it to the program),
+    // its title bar cuts a title longer than the box is narrow. The box fixes its own size while
+    // it is being shown; it is widened past that once.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+      const int whole = WidthForWholeTitle(windowTitle());
+      if (width() < whole) setFixedWidth(whole);
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
       QRect frame = frameGeometry();
       frame.moveCenter(screen->availableGeometry().center());
@@ -75,6 +84,24 @@ bool Show(const BoxDescription& described, const QString& applicationTitle, cons
 }
 
 }  // namespace
+
+int WidthForWholeTitle(const QString& title) {
+  // The decoration's measures: a frame of 3 pixels on each side; the icon, 22 pixels, 5 from the
+  // left edge with 5 more after it; three buttons of 18 pixels, 5 apart, 8 from the right edge,
+  // with 5 pixels before them. The title is centred over the frame by its width in the
+  // application's face and drawn in that face at 14 pixels.
+  constexpr int kFrame = 3, kSpacing = 5, kIcon = 22, kButton = 18, kRightMargin = 8;
+  constexpr int kLeftOfTitle = kFrame + kSpacing + kIcon + kSpacing;
+  constexpr int kRightOfTitle = 3 * kButton + 3 * kSpacing + kRightMargin;
+  QFont drawn = QGuiApplication::font();
+  drawn.setPixelSize(14);
+  const int centred = QFontMetrics(QGuiApplication::font()).horizontalAdvance(title);
+  const int shown = QFontMetrics(drawn).horizontalAdvance(title);
+  // Centred at half the frame's width, the title ends at (frame - centred) / 2 + shown.
+  const int frame = std::max(2 * shown - centred + 2 * kRightOfTitle, centred + 2 * kLeftOfTitle);
+  // One pixel more for the rounding of the centre.
+  return frame - 2 * kFrame + 1;
+}
 
 QString FaultText(const QString& message) {
   return QString::fromStdString(FaultText(message.toStdString()));

@@ -22,6 +22,11 @@ class MessageBoxes {
   virtual void ShowFault(const QString& message) = 0;
 };
 
+// The width a box needs for Qt's own window decoration (the frame Qt draws on Wayland) to show
+// its whole title: that decoration centres the title over the frame and cuts it where the minimise,
+// maximise and close buttons begin. The boxes take at least this width where Qt draws the frame.
+int WidthForWholeTitle(const QString& title);
+
 // A fault's message as the fault box shows it (the shared rule of app/fault_text.h).
 QString FaultText(const QString& message);
 

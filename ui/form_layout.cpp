@@ -130,6 +130,8 @@ void MakeControls(const WindowDescription& window, QWidget& client, const Layout
       made->setAccessibleDescription(ToQString(control.accessibleDescription));
     }
     if (control.tabOrder) tabOrder.emplace_back(*control.tabOrder, made);
+    // Its place in the chain is kept from the start; it is passed over while it takes no focus.
+    if (control.tabOrderWhenDrawn) tabOrder.emplace_back(*control.tabOrderWhenDrawn, made);
   }
   std::sort(tabOrder.begin(), tabOrder.end(),
             [](const auto& one, const auto& other) { return one.first < other.first; });

@@ -65,7 +65,8 @@ QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold = false);
 
 // Makes every control of a window in its client area, each named, placed, lettered and coloured
 // as described and scaled; fields are labelled by their captions for assistive tools, the tab
-// order is the described one and the focus starts on its first control. Controls are found
+// order is the described one (the picture holding its place once drawn, where it is passed over
+// until it takes the focus) and the focus starts on its first control. Controls are found
 // again by their names (QObject::findChild).
 void MakeControls(const WindowDescription& window, QWidget& client, const LayoutScale& scale);
 

@@ -149,6 +149,7 @@ void TForm1::Button1Click() {
   const DrawOutcome outcome = document_.Draw(Texts(), obrazek->AsPicture());
   if (outcome) {
     DescribePicture();
+    obrazek->SetTakesFocus(true);
     Oznameni->Announce(QString::fromStdString(document_.Announcement()));
     return;
   }
@@ -187,6 +188,7 @@ void TForm1::Button4Click() {
   document_.Erase(obrazek->AsPicture(), PixelRect{0, 0, outer.width(), outer.height()},
                   obrazek->PixelRatio());
   DescribePicture();
+  obrazek->SetTakesFocus(false);
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();
   Oznameni->Announce(QString::fromStdString(AnnounceErased()));

@@ -37,15 +37,16 @@ class TForm1 final : public QMainWindow {
   // The About window that "O programu" opens; it is made after this window.
   void SetAboutWindow(TForm2* form);
 
-  // "Kreslení": validates the six texts and draws, or reports the first wrong one.
+  // "Kreslení": validates the six texts and draws, or reports the first wrong one. Once a line is
+  // drawn, the picture takes the focus last in the tab order, after Ymax.
   void Button1Click();
   // "Nové zadání": keeps the picture and the limits (read-only) for another a and b.
   void Button2Click();
   // "Konec": asks the window to close, like the title bar's close button, once the call that
   // pressed it has returned.
   void Button3Click();
-  // "Mazání": paints the bitmap white over the window's outer size, hides the picture, clears
-  // every field.
+  // "Mazání": paints the bitmap white over the window's outer size, hides the picture (which takes
+  // no focus any more), clears every field.
   void Button4Click();
   // "O programu": shows the About window modally, once the call that chose it has returned.
   void Oprogramu1Click();

@@ -1,5 +1,7 @@
 // The real program in a real X server: start Xvfb, start pramik, press "Kreslení" from the
-// keyboard, take a screenshot of the window and find the graph of the initial values in it.
+// keyboard, take a screenshot of the window and find the graph of the initial values in it. At
+// whole and fractional device-pixel ratios the picture on the screen is pramik-plot's PNG at that
+// scale, every row and column of it.
 //
 // With PRAMIK_SCREENSHOT set to a file name the screenshot is also written there (make
 // screenshot).
@@ -7,8 +9,10 @@
 #include <optional>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -50,6 +54,27 @@ QByteArray Run(const QString& program, const QStringList& arguments, const QStri
   return process.readAllStandardOutput();
 }
 
+// The row and column of the longest black runs of an image: where its axes are.
+QPoint Axes(const QImage& image) {
+  QPoint axes(-1, -1);
+  int bestRow = 0, bestColumn = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      run = IsBlack(image.pixel(x, y)) ? run + 1 : 0;
+      if (run > bestRow) bestRow = run, axes.setY(y);
+    }
+  }
+  for (int x = 0; x < image.width(); ++x) {
+    int run = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      run = IsBlack(image.pixel(x, y)) ? run + 1 : 0;
+      if (run > bestColumn) bestColumn = run, axes.setX(x);
+    }
+  }
+  return axes;
+}
+
 class DrawInXServerTest : public QObject {
   Q_OBJECT
 
@@ -80,12 +105,58 @@ class DrawInXServerTest : public QObject {
     return QPoint(bestColumn - kAxisColumn, bestRow - kAxisRow);
   }
 
+  // Starts the program at a device-pixel ratio (none: the screen's own), and presses "Kreslení"
+  // from the keyboard: the focus starts in a, two Tabs reach the button, the space bar presses
+  // it. The main window's id, or empty if it did not come up.
+  QString StartAndDraw(const QString& ratio) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (!ratio.isEmpty()) environment.insert(QStringLiteral("QT_SCALE_FACTOR"), ratio);
+    program_.setProcessEnvironment(environment);
+    program_.setProcessChannelMode(QProcess::ForwardedChannels);
+    program_.start(QStringLiteral(PRAMIK_EXECUTABLE), {});
+    if (!program_.waitForStarted(10000)) return {};
+    const QString window = QString::fromLatin1(
+        Run(QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+             QStringLiteral("--name"), QStringLiteral("^Pramik$")},
+            display_)
+            .split('\n')
+            .first()
+            .trimmed());
+    if (window.isEmpty()) return {};
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
+         QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Tab"),
+         QStringLiteral("Tab"), QStringLiteral("space")},
+        display_);
+    return window;
+  }
+
+  void StopProgram() {
+    if (program_.state() == QProcess::NotRunning) return;
+    program_.kill();
+    program_.waitForFinished(5000);
+  }
+
+  QImage Screenshot(const QString& window) const {
+    return QImage::fromData(
+               Run(QStringLiteral("import"),
+                   {QStringLiteral("-window"), window, QStringLiteral("png:-")}, display_),
+               "PNG")
+        .convertToFormat(QImage::Format_RGB32);
+  }
+
  private slots:
   void initTestCase() {
-    // -displayfd: the server picks a free display itself and tells us its number.
+    // -displayfd: the server picks a free display itself and tells us its number. Large enough
+    // for the window at a ratio of 3.
     server_.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+                   QStringLiteral("0"), QStringLiteral("2560x1800x24"), QStringLiteral("-dpi"),
                    QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     QVERIFY2(server_.waitForStarted(10000), "Xvfb does not start (is the xvfb package installed?)");
     const QDeadlineTimer deadline(15000);
@@ -94,6 +165,8 @@ class DrawInXServerTest : public QObject {
     QVERIFY2(!number.isEmpty(), "Xvfb named no display");
     display_ = QStringLiteral(":") + QString::fromLatin1(number);
   }
+
+  void cleanup() { StopProgram(); }
 
   void cleanupTestCase() {
     // The program would ask before closing; nothing of it needs to survive, so it is killed.
@@ -111,43 +184,15 @@ class DrawInXServerTest : public QObject {
   }
 
   void KreslenPaintsTheGraphOnTheScreen() {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display_);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QT_FONT_DPI"), QStringLiteral("96"));
-    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
-    program_.setProcessEnvironment(environment);
-    program_.setProcessChannelMode(QProcess::ForwardedChannels);
-    program_.start(QStringLiteral(PRAMIK_EXECUTABLE), {});
-    QVERIFY(program_.waitForStarted(10000));
-
-    const QString window = QString::fromLatin1(
-        Run(QStringLiteral("xdotool"),
-            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-             QStringLiteral("--name"), QStringLiteral("^Pramik$")},
-            display_)
-            .split('\n')
-            .first()
-            .trimmed());
+    const QString window = StartAndDraw(QString());
     QVERIFY2(!window.isEmpty(), "the main window did not come up");
-
-    // The focus starts in a; two Tabs reach "Kreslení", the space bar presses it.
-    Run(QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-         QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Tab"),
-         QStringLiteral("Tab"), QStringLiteral("space")},
-        display_);
 
     QImage shot;
     std::optional<QPoint> origin;
     const QDeadlineTimer deadline(20000);
     while (!origin && !deadline.hasExpired()) {
       QThread::msleep(100);
-      shot = QImage::fromData(
-                 Run(QStringLiteral("import"),
-                     {QStringLiteral("-window"), window, QStringLiteral("png:-")}, display_),
-                 "PNG")
-                 .convertToFormat(QImage::Format_RGB32);
+      shot = Screenshot(window);
       if (!shot.isNull()) origin = PictureOrigin(shot);
     }
     QVERIFY2(origin.has_value(), "no axes appeared on the screen");
@@ -181,6 +226,87 @@ class DrawInXServerTest : public QObject {
     QVERIFY(redIn(QRect(339, 145, 24, 13)) >= 10);
     // And nowhere else in the picture's middle band but those labels.
     QCOMPARE(redIn(QRect(0, 300, kPictureWidth, 100)), 0);
+  }
+
+  // Docks and task switchers find the desktop entry by the window's class, and show the icon the
+  // window carries.
+  void TheWindowIsTiedToItsDesktopEntry() {
+    const QString window = StartAndDraw(QString());
+    QVERIFY2(!window.isEmpty(), "the main window did not come up");
+    QFile entry(QStringLiteral(PRAMIK_DESKTOP_ENTRY));
+    QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString startupClass;
+    for (const QByteArray& line : entry.readAll().split('\n')) {
+      if (line.startsWith("StartupWMClass=")) startupClass = QString::fromUtf8(line.mid(15));
+    }
+    QVERIFY(!startupClass.isEmpty());
+    // WM_CLASS(STRING) = "instance", "class"
+    const QString wmClass = QString::fromLatin1(
+        Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")},
+            display_));
+    QVERIFY2(wmClass.trimmed().endsWith(QStringLiteral(", \"%1\"").arg(startupClass)),
+             qPrintable(wmClass));
+    const QByteArray icon = Run(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), window, QStringLiteral("-notype"),
+                                 QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")},
+                                display_);
+    // Width, height and the pixels of each size: far more than a few numbers.
+    QVERIFY2(icon.count(',') > 256, icon.left(200).constData());
+  }
+
+  // The picture on the screen at a ratio is pramik-plot's PNG at that scale, pixel for pixel and
+  // whole: found in the screenshot by its axes, every row and column of the PNG is there.
+  void ThePictureOnTheScreenIsPramikPlotsAtItsScale_data() {
+    QTest::addColumn<QString>("ratio");
+    for (const char* ratio : {"1.1", "1.25", "1.3", "1.5", "1.75", "2", "2.25", "2.75", "3"}) {
+      QTest::newRow(ratio) << QString::fromLatin1(ratio);
+    }
+  }
+  void ThePictureOnTheScreenIsPramikPlotsAtItsScale() {
+    QFETCH(QString, ratio);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("graf.png"));
+    QProcess plot;
+    plot.start(QStringLiteral(PRAMIK_PLOT),
+               {QStringLiteral("--scale=") + ratio, QStringLiteral("-o"), path});
+    QVERIFY(plot.waitForFinished(60000) && plot.exitCode() == 0);
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
+    const QPoint expectedAxes = Axes(expected);
+
+    const QString window = StartAndDraw(ratio);
+    QVERIFY2(!window.isEmpty(), "the main window did not come up");
+    QImage shot;
+    QPoint origin(-1, -1);
+    const QRect whole(QPoint(0, 0), expected.size());
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+      QThread::msleep(200);
+      shot = Screenshot(window);
+      if (shot.isNull()) continue;
+      origin = Axes(shot) - expectedAxes;
+      if (QRect(QPoint(0, 0), shot.size()).contains(whole.translated(origin)) &&
+          shot.pixel(origin + expectedAxes) == expected.pixel(expectedAxes)) {
+        break;
+      }
+    }
+    QVERIFY2(QRect(QPoint(0, 0), shot.size()).contains(whole.translated(origin)),
+             "the picture is not on the screen whole");
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < expected.height(); ++y) {
+      for (int x = 0; x < expected.width(); ++x) {
+        if (shot.pixel(origin + QPoint(x, y)) != expected.pixel(x, y)) {
+          if (differing++ == 0) first = QPoint(x, y);
+        }
+      }
+    }
+    QVERIFY2(differing == 0,
+             qPrintable(QStringLiteral("%1 of %2 x %3 pixels differ, first at (%4, %5)")
+                            .arg(differing)
+                            .arg(expected.width())
+                            .arg(expected.height())
+                            .arg(first.x())
+                            .arg(first.y())));
   }
 };
 

@@ -122,6 +122,13 @@ def find(root, name, roles=None):
     return pyatspi.findDescendant(root, matches)
 
 
+def key(display, keys):
+    """Presses keys on the keyboard in the main window, which the window manager focuses first."""
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Pramik$", "windowfocus",
+                    "--sync", "key", "--delay", "50", keys],
+                   env=dict(os.environ, DISPLAY=display), check=False, timeout=20)
+
+
 def window_named(name, role):
     app = application()
     if app is None:
@@ -162,6 +169,83 @@ def press(node, what):
                  "pressing %s returns at once (%.3f s)" % (what, took))
 
 
+QUERY_LIMIT = 3.0  # seconds a text query may take before the program counts as hung
+
+BOUNDARIES = [
+    ("character", pyatspi.TEXT_BOUNDARY_CHAR),
+    ("word start", pyatspi.TEXT_BOUNDARY_WORD_START),
+    ("word end", pyatspi.TEXT_BOUNDARY_WORD_END),
+    ("sentence start", pyatspi.TEXT_BOUNDARY_SENTENCE_START),
+    ("sentence end", pyatspi.TEXT_BOUNDARY_SENTENCE_END),
+    ("line start", pyatspi.TEXT_BOUNDARY_LINE_START),
+    ("line end", pyatspi.TEXT_BOUNDARY_LINE_END),
+]
+
+
+class Hung(Exception):
+    """The program did not answer a query in time: it is stuck and nothing more can be asked."""
+
+
+def ask(what, query):
+    """Makes one query with a short time-out; its answer, or None if it was refused. Raises Hung
+    if no answer came in time."""
+    Atspi.set_timeout(int(QUERY_LIMIT * 1000), 15000)
+    started = time.monotonic()
+    try:
+        return query()
+    except GLib.Error as error:
+        if time.monotonic() - started >= QUERY_LIMIT * 0.9:
+            check(False, "%s answers (no answer in %.0f s: the program hangs)"
+                  % (what, QUERY_LIMIT))
+            raise Hung() from error
+        return None
+    finally:
+        Atspi.set_timeout(10000, 15000)
+
+
+def query_every_piece(field, value):
+    """Every text query a screen reader makes on a field, before, at and after offsets over the
+    whole text, by character, word, sentence and line: each answers with a piece of the text."""
+    field.queryEditableText().setTextContents(value)
+    text = field.queryText()
+    length = len(value)
+    offsets = sorted({0, 1, length // 2, length - 1, length} & set(range(0, length + 1)))
+    wrong = []
+    for (name, boundary) in BOUNDARIES:
+        for (whence, query) in (("before", text.getTextBeforeOffset),
+                                ("at", text.getTextAtOffset),
+                                ("after", text.getTextAfterOffset)):
+            for offset in offsets:
+                what = "the text %s offset %d of %d by %s" % (whence, offset, length, name)
+                answer = ask(what, lambda: query(offset, boundary))
+                if answer is None:
+                    wrong.append(what + ": refused")
+                    continue
+                piece, start, end = answer
+                if not (0 <= start <= end <= length and piece == value[start:end]):
+                    wrong.append("%s: %r [%d, %d)" % (what, piece, start, end))
+    check(not wrong, "every text query on a field of %d characters answers with a piece of it%s"
+          % (length, "" if not wrong else ": " + "; ".join(wrong[:3])))
+
+
+def heard_value(field):
+    """The field's value as a screen reader reads it: run by run of its text attributes."""
+    text = field.queryText()
+    length = text.characterCount
+    offset = 0
+    runs = []
+    while offset < length:
+        _, start, end = ask("the attributes at %d" % offset, lambda: text.getAttributes(offset))
+        if end <= offset:
+            # An empty run: the reader gets one character and goes on from the next.
+            runs.append(text.getText(offset, offset + 1))
+            offset += 1
+        else:
+            runs.append(text.getText(offset, end))
+            offset = end
+    return runs
+
+
 def states(node):
     return node.getState()
 
@@ -195,6 +279,40 @@ def main():
             lambda: states(field_a).contains(pyatspi.STATE_FOCUSED)),
             "the focus starts in 'Zadejte a'")
 
+        # A screen reader reads a field's value whole, in one attribute run.
+        check(heard_value(field_a) == ["-2"],
+              "'Zadejte a' is read as '-2' in one run: %r" % heard_value(field_a))
+        # Every text query a screen reader makes on a field answers, on texts it meets there.
+        try:
+            for value in ["", "-2", "-10", "1E5000", "e\u0301 x\u0301\u0323. a", "-1.5 " * 2000]:
+                query_every_piece(field_a, value)
+        except Hung:
+            return
+        field_a.queryEditableText().setTextContents("-2")
+        field_a.queryText().setCaretOffset(2)
+
+        # Moving by word in a field: the program goes on answering, and the word at the caret is
+        # the number.
+        key(display, "ctrl+Left")
+        pump(0.5)
+        try:
+            caret = ask("the caret", lambda: field_a.queryText().caretOffset)
+            word = ask("the word at the caret after Ctrl+Left", lambda: field_a.queryText()
+                       .getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_WORD_START))
+            print("       heard after Ctrl+Left: %r (caret %r)" % (word, caret), flush=True)
+            check(word is not None and word[0] == "-2",
+                  "after Ctrl+Left the word at the caret is '-2': %r" % (word,))
+            key(display, "ctrl+Right")
+            pump(0.5)
+            caret = ask("the caret", lambda: field_a.queryText().caretOffset)
+            word = ask("the word at the caret after Ctrl+Right", lambda: field_a.queryText()
+                       .getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_WORD_START))
+            print("       heard after Ctrl+Right: %r (caret %r)" % (word, caret), flush=True)
+            check(word is not None and word[0] == "-2",
+                  "after Ctrl+Right the word at the caret is '-2': %r" % (word,))
+        except Hung:
+            return
+
         # The picture: an enabled, readable image described as empty.
         picture = find(main_window, "Graf")
         check(picture is not None and picture.getRole() == pyatspi.ROLE_IMAGE,
@@ -216,9 +334,31 @@ def main():
             "Nakresleno. Klesající přímka y = -2x + 3 protíná osu x v bodě 1,50 a osu y v "
             "bodě 3,00."], "after Kreslení the line drawn is announced: %r"
               % listener.notifications())
-        check("Graf" not in listener.focused(), "the picture never takes the focus")
+        check("Graf" not in listener.focused(), "drawing does not move the focus")
         check(picture.description.startswith("Osa x od -5 do 5"),
               "the picture's description says what is drawn")
+
+        # The description heard again: the drawn picture takes the focus last, after Ymax.
+        ymax = find(main_window, "Ymax", [pyatspi.ROLE_TEXT])
+        ymax.queryComponent().grabFocus()
+        check(wait_for(lambda: states(ymax).contains(pyatspi.STATE_FOCUSED)),
+              "the focus is in 'Ymax'")
+        listener.clear()
+        key(display, "Tab")
+        check(wait_for(lambda: "Graf" in listener.focused()),
+              "Tab from Ymax takes the focus to the picture: %r" % listener.focused())
+        check(states(picture).contains(pyatspi.STATE_FOCUSABLE)
+              and states(picture).contains(pyatspi.STATE_FOCUSED),
+              "the focused picture is focusable and focused")
+        print("       heard on the picture: %r, %s, %r"
+              % (picture.name, picture.getRoleName(), picture.description), flush=True)
+        check(picture.description.startswith("Osa x od -5 do 5")
+              and "y = -2x + 3" in picture.description,
+              "the focused picture is described whole")
+        listener.clear()
+        key(display, "Tab")
+        check(wait_for(lambda: "Zadejte a" in listener.focused()),
+              "Tab from the picture goes on to 'Zadejte a'")
 
         # Nové zadání: announced; the limits turn read-only and not editable, and say so.
         nove = find(main_window, "Nové zadání", [pyatspi.ROLE_PUSH_BUTTON])
@@ -271,6 +411,8 @@ def main():
         check(picture is not None and states(picture).contains(pyatspi.STATE_SHOWING)
               and picture.description == "Prázdný obrázek, nic není nakresleno.",
               "the erased picture stays in the tree, described as empty")
+        check(not states(picture).contains(pyatspi.STATE_FOCUSABLE),
+              "the erased picture takes no focus")
 
         # O programu: the press returns while the About window is open; it is a dialog of the
         # main window with a named text area; closing it gives the focus back with an event.

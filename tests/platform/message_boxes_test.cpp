@@ -1,4 +1,6 @@
 // The real message boxes: what each shows and which of its answers count as yes.
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QTest>
 
 #include "app/window_description.h"
@@ -121,6 +123,28 @@ class MessageBoxesTest : public QObject {
     QCOMPARE(seen.text, QStringLiteral("Floating point overflow."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
+  }
+
+  // Qt's own Wayland decoration, with its measures: a frame 3 pixels wide on each side, the
+  // title centred over the frame by its width in the application's face, drawn at 14 pixels, and
+  // cut where the three buttons begin, 77 pixels from the frame's right edge, and after the
+  // icon, 35 pixels from its left. At the width the boxes take there, the whole title shows.
+  void TheBoxesTitleFitsQtsOwnTitleBar_data() {
+    QTest::addColumn<QString>("title");
+    QTest::newRow("application") << QStringLiteral("Pramik");
+    QTest::newRow("confirmation") << QStringLiteral("Confirm");
+    QTest::newRow("long") << QStringLiteral("Pramik – grafy lineárních funkcí y = ax + b");
+  }
+  void TheBoxesTitleFitsQtsOwnTitleBar() {
+    QFETCH(QString, title);
+    const int frame = WidthForWholeTitle(title) + 2 * 3;
+    QFont drawn = QGuiApplication::font();
+    drawn.setPixelSize(14);
+    const int centred = QFontMetrics(QGuiApplication::font()).horizontalAdvance(title);
+    const int left = (frame - centred) / 2;
+    QVERIFY(left >= 35);
+    QVERIFY(left + QFontMetrics(drawn).horizontalAdvance(title) <= frame - 77);
+    QVERIFY(WidthForWholeTitle(title + title) > WidthForWholeTitle(title));
   }
 
   void BoxesStandInTheMiddleOfTheScreen() {

@@ -232,6 +232,54 @@ class TForm1Test : public QObject {
                                    "Edit6", "Button4", "Edit7", "Edit1"}));
   }
 
+  // Once a line is drawn the picture is the last stop of the tab order, after Ymax, and tells
+  // what it shows when it has the focus; a wrong entry before any drawing and Mazání leave it
+  // out. The other controls keep their order.
+  void DrawnPictureTakesTheFocusLastUntilErased() {
+    const auto cycle = [] {
+      QStringList visited;
+      for (int step = 0; step < 11; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << FocusName();
+        if (visited.back() == QLatin1String("Edit1")) break;
+      }
+      return visited;
+    };
+    const QStringList laidOut{"Edit2", "Button1", "Button2", "Button3", "Edit4",
+                              "Edit5", "Edit6",   "Button4", "Edit7",   "Edit1"};
+    Field("Edit2")->setText(QStringLiteral("x"));
+    Form().Button1Click();
+    Field("Edit1")->setFocus();
+    QCOMPARE(cycle(), laidOut);
+
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+    boxes_->shown.clear();
+    Field("Edit2")->setText(QStringLiteral("3"));
+    Form().Button1Click();
+    QVERIFY(boxes_->shown.empty());
+    Field("Edit1")->setFocus();
+    QStringList withPicture = laidOut;
+    withPicture.insert(laidOut.size() - 1, QStringLiteral("obrazek"));
+    QCOMPARE(cycle(), withPicture);
+
+    Field("Edit7")->setFocus();
+    QTest::keyClick(Field("Edit7"), Qt::Key_Tab);
+    QVERIFY(Picture()->hasFocus());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Picture());
+    QVERIFY(accessible->state().focusable && accessible->state().focused);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Graf"));
+    const std::vector<TPlotRequest> drawn{Validate({"-2", "3", "-5", "5", "-10", "10"}).value()};
+    QCOMPARE(accessible->text(QAccessible::Description),
+             QString::fromStdString(DescribeDrawing(drawn)));
+
+    Form().Button4Click();
+    QVERIFY(!Picture()->hasFocus());
+    QVERIFY(!QAccessible::queryAccessibleInterface(Picture())->state().focusable);
+    QCOMPARE(FocusName(), QStringLiteral("Edit1"));
+    SetTexts({"-2", "3", "-5", "5", "-10", "10"});
+    QCOMPARE(cycle(), laidOut);
+  }
+
   void PictureStartsVisibleAndEmpty() {
     QVERIFY(Picture()->AsPicture().IsVisible());
     QVERIFY(!Picture()->HasBitmap());
