@@ -77,10 +77,26 @@ void EveryDrawingWholeAtNewRatio(benchmark::State& state, double ratio) {
   }
 }
 
+// The arithmetic of the 2,000 lines alone at the new ratio, which every replay must do: the
+// share of the time that painting less cannot save.
+void ArithmeticAtNewRatio(benchmark::State& state, double ratio) {
+  std::vector<TPlotRequest> requests;
+  for (const PlotTexts& texts : ManyLines()) requests.push_back(Validate(texts).value());
+  RatioPicture remade(ratio);
+  for (auto _ : state) {
+    for (const TPlotRequest& request : requests) {
+      PreparedDrawing prepared(request, remade.picture);
+      benchmark::DoNotOptimize(prepared.ReachesTicks());
+    }
+  }
+}
+
 BENCHMARK_CAPTURE(ReplayAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EveryDrawingWholeAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplayAtNewRatio, To0_75, 0.75)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EveryDrawingWholeAtNewRatio, To0_75, 0.75)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ArithmeticAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ArithmeticAtNewRatio, To0_75, 0.75)->Unit(benchmark::kMillisecond);
 
 // The saved SVG of the 2,000 lines, and the same drawings written whole; the size in bytes is
 // reported beside the time.
