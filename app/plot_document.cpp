@@ -1,7 +1,9 @@
 #include "app/plot_document.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "app/drawing_description.h"
@@ -31,6 +33,16 @@ PixelRect OnPicture(const PixelRect& laidOut, double pixelRatio) {
 void FillWhite(Canvas& canvas, const PixelRect& area) {
   canvas.SetBrushColor(kWhite);
   canvas.FillRect(area);
+}
+
+// The same limits and limit texts: what the labels, the axes' places and the ticks depend on
+// beside the picture. Limits are compared by their bits, so that 0 and -0 differ.
+bool SameAxes(const TPlotRequest& one, const TPlotRequest& other) {
+  const auto same = [](const Real& left, const Real& right) { return left.Bits() == right.Bits(); };
+  return one.XminText == other.XminText && one.XmaxText == other.XmaxText &&
+         one.YminText == other.YminText && one.YmaxText == other.YmaxText &&
+         same(one.Xmin, other.Xmin) && same(one.Xmax, other.Xmax) && same(one.Ymin, other.Ymin) &&
+         same(one.Ymax, other.Ymax);
 }
 
 }  // namespace
@@ -78,6 +90,38 @@ void PlotDocument::Erase(Picture& picture, const PixelRect& area, double pixelRa
   entries_.emplace_back(PartialErase{area});
 }
 
+// Two drawings in a row on the same axes paint their labels, axes and ticks alike, and the later
+// one's paint over the earlier one's: so the replay leaves out those parts of the earlier one
+// where that gives the same pixels, which makes a ratio change after many lines on one set of
+// axes cost a little more than their lines, and a saved picture hold the axes once.
+//
+// Why the pixels are the same. Every painting operation writes its pixels whole (a line black, a
+// text's cell the brush colour and its glyphs the font colour, a fill the brush colour) and reads
+// none; so each pixel ends as the last operation that wrote it left it, and leaving out an
+// operation changes nothing when every pixel it writes is written again by a later operation,
+// whatever the colours. The operations left out are the earlier drawing's (D) labels with its
+// axes, and its ticks; the later one (E) is the next drawing of the record, partial erases
+// between them allowed (a fill only adds writes), and with the same picture size, ratio and four
+// limit texts and values:
+// - The labels and axes of E are painted whatever E's request: nothing before them computes. E's
+//   labels are D's texts at D's places in the same font size (10 points, set first by every
+//   drawing): the same cells and glyphs, only perhaps in another colour (the first drawing's are
+//   in the window-text colour, and a fault in D's crossing values leaves E's red). E's axes are
+//   D's pixels provided the pen has the same width: it is the width D started with (1, or 3 after
+//   a fault in an earlier line) against the width D leaves, 3 if D's line faults and 1 otherwise.
+//   So D's labels and axes are left out when those two widths are equal.
+// - The ticks are the limits' and the picture's alone, drawn with the one-pixel pen every
+//   drawing sets before them, clipped to the canvas's paintable area, which does not change
+//   during a replay (its first step sets the brush, which makes a bitmap). If both D and E get to
+//   their ticks (neither line nor crossing values fault, which the prepared drawings know before
+//   anything of D is painted), E's ticks write D's pixels again, even where both fault part-way
+//   through them. So D's ticks are left out then.
+// Whatever came between, E's parts still paint over it as in the step-by-step replay: D's line
+// and crossing labels, a partial erase, and anything before D. Left out are only the parts'
+// painting operations: every canvas setting still changes as in the whole drawing, so later
+// drawings see the same pen, font and colours; the current position, which a left-out part would
+// have moved, is read by no painting operation before the next one moves it, and the last
+// drawing of the record is painted whole, so the replay leaves the canvas as the picture's is.
 void PlotDocument::Replay(Picture& picture, double pixelRatio) const {
   Canvas& canvas = picture.GetCanvas();
   canvas.SetPenWidth(settings_.penWidth);
@@ -85,17 +129,37 @@ void PlotDocument::Replay(Picture& picture, double pixelRatio) const {
   canvas.SetFontColor(settings_.fontColor);
   canvas.SetBrushColor(settings_.brushColor);
   canvas.MoveTo(settings_.position);
-  for (const Entry& entry : entries_) {
-    if (const auto* erase = std::get_if<PartialErase>(&entry)) {
+  // The next drawing, prepared while the one before it is decided on: each drawing's arithmetic
+  // is done once.
+  std::optional<PreparedDrawing> prepared;
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    if (const auto* erase = std::get_if<PartialErase>(&entries_[index])) {
       FillWhite(canvas, OnPicture(erase->area, pixelRatio));
       continue;
     }
+    const TPlotRequest& request = std::get<Drawing>(entries_[index]).request;
+    PreparedDrawing drawing = prepared ? std::move(*prepared) : PreparedDrawing(request, picture);
+    prepared.reset();
+    DrawingParts parts;
+    const TPlotRequest* next = NextDrawing(index);
+    if (next != nullptr && SameAxes(request, *next)) {
+      prepared.emplace(*next, picture);
+      parts.labelsAndAxes = canvas.settings().penWidth != (drawing.LineFaults() ? 3 : 1);
+      parts.ticks = !(drawing.ReachesTicks() && prepared->ReachesTicks());
+    }
     try {
-      pramik::Draw(std::get<Drawing>(entry).request, picture);
+      drawing.Paint(picture, parts);
     } catch (const ArithmeticFault&) {
       // It stopped here on the original picture too.
     }
   }
+}
+
+const TPlotRequest* PlotDocument::NextDrawing(std::size_t index) const {
+  for (std::size_t next = index + 1; next < entries_.size(); ++next) {
+    if (const auto* drawing = std::get_if<Drawing>(&entries_[next])) return &drawing->request;
+  }
+  return nullptr;
 }
 
 std::vector<TPlotRequest> PlotDocument::Shown() const {

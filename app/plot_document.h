@@ -11,6 +11,7 @@
 // nothing is drawn twice while the user works.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <variant>
@@ -53,9 +54,11 @@ class PlotDocument {
   void Erase(Picture& picture, const PixelRect& area, double pixelRatio = 1);
 
   // Paints the record onto another picture: its canvas takes the settings the record started
-  // with, then every drawing and partial erase follows in order, so the canvas receives exactly
-  // the operations the original picture received (at another size, the same requests drawn at
-  // that size). pixelRatio is as for Erase. Replaying twice onto one canvas paints twice.
+  // with, then every drawing and partial erase follows in order, so the canvas ends with the
+  // pixels and settings the same commands give it (at another size or ratio, the same requests
+  // drawn at that size and ratio). Of a run of drawings on the same axes, the labels, axes and
+  // ticks are painted only where a later drawing would not paint them again. pixelRatio is as
+  // for Erase. Replaying twice onto one canvas paints twice.
   void Replay(Picture& picture, double pixelRatio = 1) const;
 
   // What the picture shows in words, for screen readers: the lines drawn to their end since the
@@ -79,6 +82,8 @@ class PlotDocument {
 
   // The record starts at the first drawing or erase, with the canvas settings of that moment.
   void Start(Picture& picture);
+  // The request of the first drawing after the entry at index; null if there is none.
+  const TPlotRequest* NextDrawing(std::size_t index) const;
 
   bool started_ = false;
   CanvasSettings settings_;

@@ -1,7 +1,9 @@
 #include "graph/draw.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "numeric/real.h"
 
@@ -40,44 +42,40 @@ void DrawAxes(Canvas& canvas, const Geometry& g) {
   for (std::int64_t i = 0; i <= g.yr; ++i) canvas.LineTo({g.cx, i});
 }
 
-// One point per column. Xmax - Xmin and Ymax - Ymin are the same in every column, so they are
-// computed once, at the place the first column's formula computes them: a fault then happens at
-// the same operation, with the same message, as when every column computes them anew.
-void DrawGraph(Canvas& canvas, const TPlotRequest& request, const Geometry& g) {
-  Real xExtent;
-  Real yExtent;
-  for (std::int64_t i = 0; i <= g.xr; ++i) {
-    if (i == 0) xExtent = request.Xmax - request.Xmin;
-    const Real product = Real(i) * xExtent;
-    const Real quotient = product / Real(g.xr);
-    const Real t = request.Xmin + quotient;
-    const Real y = request.a * t + request.b;
-    const Real above = y - request.Ymin;
-    if (i == 0) yExtent = request.Ymax - request.Ymin;
-    const Real share = above / yExtent;
-    const std::int64_t p = RoundToInt((Real(1) - share) * Real(g.yr));
-    if (i == 0) {
-      canvas.MoveTo({0, p});
-    } else {
-      canvas.LineTo({i, p});
+// One point per column, up to a fault. Xmax - Xmin and Ymax - Ymin are the same in every column,
+// so they are computed once, at the place the first column's formula computes them: a fault then
+// happens at the same operation, with the same message, as when every column computes them anew.
+Fault ComputeLine(const TPlotRequest& request, const Geometry& g, std::vector<std::int64_t>& rows) {
+  try {
+    Real xExtent;
+    Real yExtent;
+    rows.reserve(static_cast<std::size_t>(g.xr + 1));
+    for (std::int64_t i = 0; i <= g.xr; ++i) {
+      if (i == 0) xExtent = request.Xmax - request.Xmin;
+      const Real product = Real(i) * xExtent;
+      const Real quotient = product / Real(g.xr);
+      const Real t = request.Xmin + quotient;
+      const Real y = request.a * t + request.b;
+      const Real above = y - request.Ymin;
+      if (i == 0) yExtent = request.Ymax - request.Ymin;
+      const Real share = above / yExtent;
+      rows.push_back(RoundToInt((Real(1) - share) * Real(g.yr)));
     }
+  } catch (const ArithmeticFault& fault) {
+    return fault.kind();
   }
+  return Fault::kNone;
 }
 
-void DrawCrossingLabels(Canvas& canvas, const TPlotRequest& request, const Geometry& g,
-                        const PixelRatio& r) {
-  const Real xCrossing = (Real(g.xr) * request.x0) / (request.Xmax - request.Xmin);
-  const std::int64_t px = SaturatingAdd(TruncToInt(xCrossing), g.cx);
-  const Real yCrossing = (Real(g.yr) * request.b) / (request.Ymax - request.Ymin);
-  // The label is lifted 10 pixels above the crossing: a small integer, exact as a real.
-  const Real lift(r.Scaled(10));
-  const std::int64_t py = SaturatingSubtract(g.cy, TruncToInt(lift + yCrossing));
-  if (request.a > Real(0)) {
-    canvas.TextOut({SaturatingAdd(px, r.Scaled(2)), g.cy + r.Scaled(5)}, request.x0Text);
-    canvas.TextOut({g.cx - r.Scaled(38), py}, request.bText);
-  } else if (request.a < Real(0)) {
-    canvas.TextOut({SaturatingSubtract(px, r.Scaled(18)), g.cy + r.Scaled(5)}, request.x0Text);
-    canvas.TextOut({g.cx + r.Scaled(15), py}, request.bText);
+// The first point is moved to, every later one joined to the one before.
+void PaintLine(Canvas& canvas, const std::vector<std::int64_t>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Point point{static_cast<std::int64_t>(i), rows[i]};
+    if (i == 0) {
+      canvas.MoveTo(point);
+    } else {
+      canvas.LineTo(point);
+    }
   }
 }
 
@@ -203,24 +201,63 @@ void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) 
 
 }  // namespace
 
-void Draw(const TPlotRequest& request, Picture& picture) {
-  const Geometry g(picture.Width(), picture.Height());
+PreparedDrawing::PreparedDrawing(const TPlotRequest& request, Picture& picture)
+    : request_(request), width_(picture.Width()), height_(picture.Height()) {
+  const Geometry g(width_, height_);
+  lineFault_ = ComputeLine(request, g, rows_);
+  if (lineFault_ != Fault::kNone) return;
+  const PixelRatio r = picture.GetCanvas().pixelRatio();
+  try {
+    const Real xCrossing = (Real(g.xr) * request.x0) / (request.Xmax - request.Xmin);
+    const std::int64_t px = SaturatingAdd(TruncToInt(xCrossing), g.cx);
+    const Real yCrossing = (Real(g.yr) * request.b) / (request.Ymax - request.Ymin);
+    // The label is lifted 10 pixels above the crossing: a small integer, exact as a real.
+    const Real lift(r.Scaled(10));
+    const std::int64_t py = SaturatingSubtract(g.cy, TruncToInt(lift + yCrossing));
+    rising_ = request.a > Real(0);
+    falling_ = request.a < Real(0);
+    if (rising_) {
+      valueAt_ = {SaturatingAdd(px, r.Scaled(2)), g.cy + r.Scaled(5)};
+      interceptAt_ = {g.cx - r.Scaled(38), py};
+    } else if (falling_) {
+      valueAt_ = {SaturatingSubtract(px, r.Scaled(18)), g.cy + r.Scaled(5)};
+      interceptAt_ = {g.cx + r.Scaled(15), py};
+    }
+  } catch (const ArithmeticFault& fault) {
+    crossingFault_ = fault.kind();
+  }
+}
+
+void PreparedDrawing::Paint(Picture& picture, DrawingParts parts) const {
+  const Geometry g(width_, height_);
   picture.SetVisible(true);
   Canvas& canvas = picture.GetCanvas();
-  // The offsets follow the canvas's pixel ratio; pens and fonts are scaled by the canvas itself.
-  const PixelRatio ratio = canvas.pixelRatio();
   canvas.SetFontSize(kLabelFontPoints);
-  DrawLabels(canvas, request, g, ratio);
-  DrawAxes(canvas, g);
+  if (parts.labelsAndAxes) {
+    // The offsets follow the canvas's pixel ratio; pens and fonts are scaled by the canvas itself.
+    DrawLabels(canvas, request_, g, canvas.pixelRatio());
+    DrawAxes(canvas, g);
+  }
   canvas.SetPenWidth(3);
-  DrawGraph(canvas, request, g);
+  PaintLine(canvas, rows_);
+  if (lineFault_ != Fault::kNone) ThrowArithmeticFault(lineFault_);
   canvas.SetPenWidth(1);
   canvas.SetFontColor(kRed);
   canvas.SetFontSize(kValueFontPoints);
-  DrawCrossingLabels(canvas, request, g, ratio);
+  if (crossingFault_ != Fault::kNone) ThrowArithmeticFault(crossingFault_);
+  if (rising_ || falling_) {
+    canvas.TextOut(valueAt_, request_.x0Text);
+    canvas.TextOut(interceptAt_, request_.bText);
+  }
   canvas.SetFontColor(kBlack);
-  DrawXTicks(canvas, request, g);
-  DrawYTicks(canvas, request, g);
+  if (parts.ticks) {
+    DrawXTicks(canvas, request_, g);
+    DrawYTicks(canvas, request_, g);
+  }
+}
+
+void Draw(const TPlotRequest& request, Picture& picture) {
+  PreparedDrawing(request, picture).Paint(picture);
 }
 
 }  // namespace pramik

@@ -13,7 +13,11 @@
 // drawing is the ratio-1 drawing at r times the detail, and at ratio 1 it is exactly that.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "graph/validation.h"
+#include "numeric/extended.h"
 #include "picture/canvas.h"
 
 namespace pramik {
@@ -24,5 +28,45 @@ inline constexpr int kValueFontPoints = 8;
 
 // Throws FloatingPointOverflow, InvalidFloatingPointOperation or FloatingPointDivisionByZero.
 void Draw(const TPlotRequest& request, Picture& picture);
+
+// Which of the parts every drawing on the same axes paints alike are painted: the limit labels
+// with the axes, and the ticks. Every canvas setting changes as in the whole drawing.
+struct DrawingParts {
+  bool labelsAndAxes = true;
+  bool ticks = true;
+};
+
+// One drawing with the arithmetic of its line and crossing values done ahead of its painting, for
+// one picture at its present size and its canvas's ratio. Painting it whole is Draw: the same
+// canvas operations in the same order, and a fault thrown at the operation Draw meets it at. A
+// replay that knows what the next drawing will reach can leave out the parts of this one that
+// the next paints over (see PlotDocument::Replay).
+class PreparedDrawing {
+ public:
+  // Keeps a reference to request, which must outlive it. Never throws an arithmetic fault: one is
+  // kept and thrown by Paint.
+  PreparedDrawing(const TPlotRequest& request, Picture& picture);
+
+  // Whether the line faults part-way, which leaves the pen 3 pixels wide after the drawing.
+  bool LineFaults() const { return lineFault_ != Fault::kNone; }
+  // Whether painting gets to the ticks: neither the line nor the crossing values fault.
+  bool ReachesTicks() const { return lineFault_ == Fault::kNone && crossingFault_ == Fault::kNone; }
+
+  void Paint(Picture& picture, DrawingParts parts = {}) const;
+
+ private:
+  const TPlotRequest& request_;
+  std::int64_t width_;
+  std::int64_t height_;
+  // The line's row in each column up to its fault, if any.
+  std::vector<std::int64_t> rows_;
+  Fault lineFault_ = Fault::kNone;
+  // The crossing labels' places.
+  Point valueAt_;
+  Point interceptAt_;
+  bool rising_ = false;
+  bool falling_ = false;
+  Fault crossingFault_ = Fault::kNone;
+};
 
 }  // namespace pramik

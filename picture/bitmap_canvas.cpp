@@ -518,7 +518,11 @@ PixelRect BitmapCanvas::PaintableArea() const {
 void BitmapCanvas::PaintLine(Point from, Point to) {
   EnsureBitmap();
   const std::uint32_t black = PixelValue(kBlack);  // the pen's colour never changes
-  const int penWidth = std::min(pixelRatio().PenWidth(settings().penWidth), kWidestPen);
+  if (settings().penWidth != penSetting_) {
+    penSetting_ = settings().penWidth;
+    penWidth_ = std::min(pixelRatio().PenWidth(penSetting_), kWidestPen);
+  }
+  const int penWidth = penWidth_;
   if (bitmap_.isEmpty()) {
     // Nothing to paint on.
   } else if (penWidth <= 1) {

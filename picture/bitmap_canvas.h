@@ -52,10 +52,11 @@ class BitmapCanvas final : public Canvas {
     std::int64_t row, first, last;
   };
 
-  // The graph is hundreds of steps of a pixel or two in a pen three pixels wide times the ratio. A
-  // stroke's shape depends only on its step and the pen's width, so the shapes of short steps are
-  // worked out once per pen width and then only placed.
-  static constexpr int kLongestCachedStep = 2;
+  // The graph is hundreds of steps of a few pixels in a pen three pixels wide times the ratio (a
+  // steep line's steps grow with the ratio). A stroke's shape depends only on its step and the
+  // pen's width, so the shapes of short steps are worked out once per pen width and then only
+  // placed.
+  static constexpr int kLongestCachedStep = 6;
   static constexpr int kCachedStepSide = 2 * kLongestCachedStep + 1;
   // And the shapes of a few longer steps along a row or a column: the ticks.
   static constexpr std::size_t kCachedTicks = 4;
@@ -95,6 +96,10 @@ class BitmapCanvas final : public Canvas {
   std::function<void()> changed_;
   PixelBuffer bitmap_;
   bool made_ = false;
+  // The pen's width in device pixels, for the width setting it was worked out for: asked for at
+  // every line painted, it changes only with the setting.
+  int penSetting_ = 0;
+  int penWidth_ = 0;
   // At ratios from 2 on the ticks' pen is wide too: the shapes of the two pens last used.
   std::array<StepShapes, 2> stepShapes_;
 };

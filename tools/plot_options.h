@@ -24,8 +24,9 @@ inline constexpr int kExitCannotWrite = 73;
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
 
-// The device-pixel ratios --scale takes: a 4x picture is as fine as print needs.
-inline constexpr double kSmallestScale = 1;
+// The device-pixel ratios --scale takes: a 4x picture is as fine as print needs, and below 1 the
+// ratios of a page zoomed out on a small screen, down to half.
+inline constexpr double kSmallestScale = 0.5;
 inline constexpr double kLargestScale = 4;
 
 enum class PictureFormat { png, svg };

@@ -1,17 +1,37 @@
 #include "tools/plot_render.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "app/plot_document.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/png_writer.h"
-#include "picture/svg_canvas.h"
 
 namespace pramik {
 namespace {
 
+// A canvas that paints nothing: the vector picture is the record's, drawn once it is known
+// whole, as the window saves it.
+class UnpaintedCanvas final : public Canvas {
+ public:
+  UnpaintedCanvas(int width, int height) : width_(width), height_(height) {}
+  // The vector picture's, so the ticks are decided on as there.
+  PixelRect PaintableArea() const override { return {0, 0, width_, height_}; }
+
+ protected:
+  void PaintLine(Point, Point) override {}
+  std::int64_t PaintText(Point, std::string_view) override { return 0; }
+  void PaintFill(const PixelRect&) override {}
+
+ private:
+  int width_;
+  int height_;
+};
+
 // Every line in order, each as one "Kreslení" with the same limit texts; stops at the first
 // failure, leaving what was drawn before it (which is then thrown away).
-Result<void, PlotFailure> DrawLines(const PlotOptions& options, Picture& picture) {
-  PlotDocument document;
+Result<void, PlotFailure> DrawLines(const PlotOptions& options, Picture& picture,
+                                    PlotDocument& document) {
   for (const LineTexts& line : options.lines) {
     const DrawOutcome outcome = document.Draw(
         PlotTexts{line.a, line.b, options.Xmin, options.Xmax, options.Ymin, options.Ymax}, picture);
@@ -39,11 +59,14 @@ Result<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, PixelSiz
 }  // namespace
 
 Result<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
+  PlotDocument document;
   if (options.format == PictureFormat::svg) {
-    SvgCanvas canvas(options.width, options.height);
+    UnpaintedCanvas canvas(options.width, options.height);
     FixedPicture picture(options.width, options.height, canvas);
-    if (auto drawn = DrawLines(options, picture); !drawn) return Unexpected(drawn.error());
-    return canvas.Document();
+    if (auto drawn = DrawLines(options, picture, document); !drawn) {
+      return Unexpected(drawn.error());
+    }
+    return SvgDocument(document, options.width, options.height);
   }
   // At a scale the bitmap has the picture's size in device pixels, as a window on a screen of
   // that ratio makes it, and the canvas paints at that ratio.
@@ -52,7 +75,9 @@ Result<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
                        static_cast<int>(ratio.Scaled(options.height))};
   BitmapCanvas canvas([size] { return size; }, ratio.value());
   FixedPicture picture(size.width, size.height, canvas);
-  if (auto drawn = DrawLines(options, picture); !drawn) return Unexpected(drawn.error());
+  if (auto drawn = DrawLines(options, picture, document); !drawn) {
+    return Unexpected(drawn.error());
+  }
   return EncodedPng(canvas, size);
 }
 

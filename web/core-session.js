@@ -45,7 +45,8 @@ export function loadCore() {
 }
 
 // Bytes cross into the core in memory the core allocates, freed once the call has returned;
-// texts as UTF-8 with a terminating zero.
+// texts as UTF-8, the fields' with their length (so that a NUL in a field reaches the core as
+// part of its text), others with a terminating zero.
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
@@ -136,7 +137,9 @@ export class CoreSession {
   // { kind: 'drawn' | 'invalid' | 'fault', message, focus: the role of the field to focus or -1 }
   draw(texts) {
     const { core } = this;
-    return withTexts(core, texts, (...fields) => {
+    const encoded = texts.map((text) => encoder.encode(text));
+    return withBytes(core, encoded, (...pointers) => {
+      const fields = pointers.flatMap((pointer, i) => [pointer, encoded[i].length]);
       const result = core._pramik_session_draw(this.session, ...fields) / 4;
       const words = core.HEAP32;
       return {

@@ -4,11 +4,13 @@
 // page as text, never as an exception.
 //
 // The interface is plain C functions over the module's memory, called by core-session.js: texts
-// go in and out as UTF-8 with a terminating zero, and a text handed out stays valid until the
-// next call into the core. A plain interface needs no binding runtime to be set up as the page
-// starts, which keeps the core's script small and its start short.
+// go out as UTF-8 with a terminating zero, valid until the next call into the core; the fields'
+// texts come in as UTF-8 with their length in bytes, whole, so a NUL typed or pasted into a field
+// is part of its text and rejected as the window rejects it. A plain interface needs no binding
+// runtime to be set up as the page starts, which keeps the core's script small and its start short.
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -129,11 +131,18 @@ EMSCRIPTEN_KEEPALIVE PageSession* pramik_session_create(double devicePixelRatio)
   return new PageSession(devicePixelRatio);
 }
 
-// The six fields' texts in the core's order (a, b, Xmin, Xmax, Ymin, Ymax).
+// The six fields' texts in the core's order (a, b, Xmin, Xmax, Ymin, Ymax), each as its UTF-8
+// bytes and their count.
 EMSCRIPTEN_KEEPALIVE const pramik::DrawResult* pramik_session_draw(
-    PageSession* session, const char* a, const char* b, const char* Xmin, const char* Xmax,
-    const char* Ymin, const char* Ymax) {
-  return &session->Draw(pramik::PlotTexts{a, b, Xmin, Xmax, Ymin, Ymax});
+    PageSession* session, const char* a, std::size_t aLength, const char* b, std::size_t bLength,
+    const char* Xmin, std::size_t XminLength, const char* Xmax, std::size_t XmaxLength,
+    const char* Ymin, std::size_t YminLength, const char* Ymax, std::size_t YmaxLength) {
+  const auto text = [](const char* bytes, std::size_t length) {
+    return length == 0 ? std::string() : std::string(bytes, length);
+  };
+  return &session->Draw(pramik::PlotTexts{text(a, aLength), text(b, bLength),
+                                          text(Xmin, XminLength), text(Xmax, XmaxLength),
+                                          text(Ymin, YminLength), text(Ymax, YmaxLength)});
 }
 
 EMSCRIPTEN_KEEPALIVE void pramik_session_erase(PageSession* session) {

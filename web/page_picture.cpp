@@ -6,13 +6,16 @@ namespace pramik {
 
 namespace {
 
-// Beyond any screen's ratio the bitmap would not fit the module's memory.
+// Beyond any screen's ratio the bitmap would not fit the module's memory; below half, the
+// picture's smallest texts would have no glyph table of their height.
 constexpr double kLargestScale = 8;
+constexpr double kSmallestScale = 0.5;
 
 }  // namespace
 
 double PagePicture::ScaleFor(double devicePixelRatio) {
-  if (!(devicePixelRatio > 1) || !std::isfinite(devicePixelRatio)) return 1;
+  if (!(devicePixelRatio > 0) || !std::isfinite(devicePixelRatio)) return 1;
+  if (devicePixelRatio < kSmallestScale) return kSmallestScale;
   return devicePixelRatio < kLargestScale ? devicePixelRatio : kLargestScale;
 }
 

@@ -22,9 +22,9 @@ class PagePicture final : public Picture {
  public:
   // The picture is laid out at 649 x 441 CSS pixels. Its bitmap is made at device pixels, that
   // size times the device-pixel ratio, rounded, and its canvas paints at the same ratio (texts,
-  // offsets, pens), as in the window on a high-density screen and in pramik-plot --scale. Ratios of
-  // 1 and below, and ratios that are not finite, give the laid-out bitmap: the picture is never
-  // drawn with fewer pixels than the window's.
+  // offsets, pens), as in the window on a high-density screen and in pramik-plot --scale. Below 1
+  // (a page zoomed out) it has fewer pixels, down to half the laid-out size; ratios that are not
+  // finite numbers above 0 give the laid-out bitmap.
   explicit PagePicture(double devicePixelRatio);
 
   bool IsVisible() const override { return visible_; }

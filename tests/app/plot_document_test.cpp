@@ -3,7 +3,10 @@
 #include "app/plot_document.h"
 
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -32,8 +35,8 @@ using Step = std::variant<PlotTexts, PixelRect>;
 
 constexpr PixelRect kWholeWindow{0, 0, 798, 571};
 
-void Run(PlotDocument& document, Picture& picture, const std::vector<Step>& steps,
-         double pixelRatio = 1) {
+void RunCommands(PlotDocument& document, Picture& picture, const std::vector<Step>& steps,
+                 double pixelRatio = 1) {
   for (const Step& step : steps) {
     if (const auto* texts = std::get_if<PlotTexts>(&step)) {
       static_cast<void>(document.Draw(*texts, picture));
@@ -54,8 +57,8 @@ std::vector<std::uint32_t> Pixels(const BitmapCanvas& canvas) {
 
 struct Bitmap {
   explicit Bitmap(double ratio = 1)
-      : width(static_cast<int>(kLaidOutPictureWidth * ratio)),
-        height(static_cast<int>(kLaidOutPictureHeight * ratio)),
+      : width(static_cast<int>(PixelRatio(ratio).Scaled(kLaidOutPictureWidth))),
+        height(static_cast<int>(PixelRatio(ratio).Scaled(kLaidOutPictureHeight))),
         canvas(
             [this] {
               return PixelSize{width, height};
@@ -79,7 +82,7 @@ void ExpectReplayGivesThePicture(const HistoryCase& test, double ratio) {
   SCOPED_TRACE(ratio);
   Bitmap shown(ratio);
   PlotDocument document;
-  Run(document, shown.picture, test.steps, ratio);
+  RunCommands(document, shown.picture, test.steps, ratio);
   shown.canvas.SetBrushColor(kWhite);  // both bitmaps exist, even when nothing was done
   Bitmap replayed(ratio);
   document.Replay(replayed.picture, ratio);
@@ -184,19 +187,109 @@ TEST(PlotDocumentTest, DescribesTheLinesDrawnToTheEndSinceTheLastErase) {
   EXPECT_EQ(document.Description(), empty);
 }
 
-// The saved vector picture is the one drawn straight onto the SVG canvas.
-TEST(PlotDocumentTest, SvgDocumentIsTheDrawingOnTheSvgCanvas) {
+// A random session as the window and the page see it: runs of "Nové zadání" on one set of axes,
+// now and then other limits, wrong entries, faults in the line, in the crossing values and in
+// the ticks, erases of part of the picture (a shrunk window) or of all of it, and changes of the
+// screen's ratio, at which the picture is made again from the record. At the end, the picture
+// and two replays at other ratios hold the pixels and settings that the same commands give, one
+// by one, on a picture of that ratio from the start.
+TEST(PlotDocumentTest, ReplayOfRandomSessionsGivesTheStepByStepPixels) {
+  const std::vector<std::vector<std::string>> axes = {
+      {"-5", "5", "-10", "10"},   {"-8", "8", "-6", "6"},         {"-2.7", "2.7", "-0.5", "0.5"},
+      {"-1E3", "1E3", "-5", "5"}, {"-1E20", "1E20", "-10", "10"}, {"-5", "5", "-1E20", "1E20"},
+  };
+  const std::vector<std::pair<std::string, std::string>> lines = {
+      {"-2", "3"},  {"1", "0"},    {"2", "3"},     {"-0.5", "-4"}, {"0.25", "-1"},
+      {"30", "-2"}, {"1E20", "3"}, {"1E-30", "1"}, {"x", "3"},     {"-1", "1E5000"},
+  };
+  const std::vector<double> ratios = {0.5, 0.75, 1, 1.25, 1.5, 2, 2.625};
+  std::mt19937 random(20240601);
+  const auto pick = [&random](std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+  };
+  for (int session = 0; session < 24; ++session) {
+    SCOPED_TRACE("session " + std::to_string(session));
+    // The commands so far, to be run again on a picture of another ratio.
+    std::vector<Step> steps;
+    double ratio = ratios[pick(ratios.size())];
+    auto shown = std::make_unique<Bitmap>(ratio);
+    PlotDocument document;
+    std::size_t axesIndex = pick(axes.size());
+    for (int command = 0; command < 14; ++command) {
+      const std::size_t what = pick(10);
+      if (what < 6) {
+        if (what == 0) axesIndex = pick(axes.size());
+        const auto& [a, b] = lines[pick(lines.size())];
+        const auto& limits = axes[axesIndex];
+        steps.push_back(PlotTexts{a, b, limits[0], limits[1], limits[2], limits[3]});
+      } else if (what < 8) {
+        const auto coordinate = [&](int most) {
+          return static_cast<std::int64_t>(std::uniform_int_distribution<int>(0, most)(random));
+        };
+        steps.push_back(
+            PixelRect{coordinate(300), coordinate(200), coordinate(700), coordinate(500)});
+      } else if (what == 8) {
+        steps.push_back(kWholeWindow);
+      } else {
+        ratio = ratios[pick(ratios.size())];
+        auto remade = std::make_unique<Bitmap>(ratio);
+        document.Replay(remade->picture, ratio);
+        remade->picture.SetVisible(shown->picture.IsVisible());
+        shown = std::move(remade);
+        continue;
+      }
+      RunCommands(document, shown->picture, {steps.back()}, ratio);
+    }
+    const auto expectSame = [&](Bitmap& got, double at) {
+      SCOPED_TRACE("ratio " + std::to_string(at));
+      Bitmap want(at);
+      PlotDocument stepByStep;
+      RunCommands(stepByStep, want.picture, steps, at);
+      want.canvas.SetBrushColor(kWhite);
+      got.canvas.SetBrushColor(kWhite);
+      EXPECT_EQ(Pixels(got.canvas), Pixels(want.canvas));
+      const CanvasSettings& wanted = want.canvas.settings();
+      const CanvasSettings& gotten = got.canvas.settings();
+      EXPECT_EQ(gotten.penWidth, wanted.penWidth);
+      EXPECT_EQ(gotten.fontSizePoints, wanted.fontSizePoints);
+      EXPECT_EQ(gotten.fontColor, wanted.fontColor);
+      // Not the current position: a record that starts at an erase keeps the position of that
+      // moment's canvas, in its ratio's pixels, and every drawing sets it before it is read.
+    };
+    expectSame(*shown, ratio);
+    for (int other = 0; other < 2; ++other) {
+      const double at = ratios[pick(ratios.size())];
+      Bitmap replayed(at);
+      document.Replay(replayed.picture, at);
+      expectSame(replayed, at);
+    }
+  }
+}
+
+// A run of lines on one set of axes is saved with the axes, their labels and ticks once, and the
+// same file comes from the window's record and from the lines drawn one by one by pramik-plot.
+TEST(PlotDocumentTest, SvgDocumentHoldsTheAxesOfARunOnce) {
   EXPECT_EQ(SvgDocument(PlotDocument(), 649, 441), SvgCanvas(649, 441).Document());
 
-  Bitmap bitmap;
+  RecordingPicture picture;
   PlotDocument document;
-  ASSERT_TRUE(document.Draw(kInitialTexts, bitmap.picture));
-  ASSERT_FALSE(document.Draw(WithLine("1E-30", "1"), bitmap.picture));
-  SvgCanvas canvas(649, 441);
-  FixedPicture picture(649, 441, canvas);
-  Draw(Validate(kInitialTexts).value(), picture);
-  EXPECT_THROW(Draw(Validate(WithLine("1E-30", "1")).value(), picture), ArithmeticFault);
-  EXPECT_EQ(SvgDocument(document, 649, 441), canvas.Document());
+  for (const char* a : {"-2", "1", "2", "-0.5"}) {
+    ASSERT_TRUE(document.Draw(WithLine(a, "3"), picture));
+  }
+  const std::string svg = SvgDocument(document, 649, 441);
+  const auto count = [&svg](const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = svg.find(part); at != std::string::npos; at = svg.find(part, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(count(">-10</text>"), 1u);
+  EXPECT_EQ(count("stroke-width=\"3\""), 4u) << "the four lines";
+  EXPECT_EQ(count("<line x1=\"0\" y1=\"221.5\" x2=\"648\""), 1u) << "the x axis";
+  // The ticks: 11 across the x axis (the one at the origin merges with the y axis' line) and 21
+  // across the y axis.
+  EXPECT_EQ(count("stroke-width=\"1\""), 2u + 11u + 21u);
 }
 
 }  // namespace

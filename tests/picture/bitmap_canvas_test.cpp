@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -554,6 +555,39 @@ TEST(BitmapCanvasTest, InitialRequestRendered) {
   }
   EXPECT_GT(redIn[0], 0);
   EXPECT_GT(redIn[1], 0);
+}
+
+// At every ratio from 0.5 to 4, fractional ones and those between the quarters too, the axes run
+// whole through the middle of the bitmap and the line has a pixel in every column it crosses:
+// nothing of them is lost, not even where the picture has fewer pixels than laid out.
+TEST(BitmapCanvasTest, TheAxesAndTheLineShowAtEveryRatio) {
+  const TPlotRequest request = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"}).value();
+  std::vector<double> ratios{0.6, 0.8, 0.9, 1.1, 2.625};
+  for (int quarters = 2; quarters <= 16; ++quarters) ratios.push_back(quarters / 4.0);
+  for (const double ratio : ratios) {
+    SCOPED_TRACE("ratio " + std::to_string(ratio));
+    const int width = static_cast<int>(PixelRatio(ratio).Scaled(649));
+    const int height = static_cast<int>(PixelRatio(ratio).Scaled(441));
+    BitmapCanvas canvas = SmallCanvas(width, height, ratio);
+    FixedPicture picture(width, height, canvas);
+    Draw(request, picture);
+    const PixelBuffer& bitmap = canvas.Bitmap();
+    const int xr = width - 1, yr = height + 1, cx = (xr + 1) / 2, cy = (yr + 1) / 2;
+    for (int x = 0; x < xr; ++x) ASSERT_EQ(Kind(bitmap.pixel(x, cy)), '#') << x;
+    for (int y = 0; y < height; ++y) ASSERT_EQ(Kind(bitmap.pixel(cx, y)), '#') << y;
+    int columns = 0;
+    for (int x = 0; x < xr; ++x) {
+      const double y = -2 * (-5 + 10.0 * x / xr) + 3;
+      const int row = static_cast<int>(std::lround((1 - (y + 10) / 20) * yr));
+      if (row < 1 || row >= height - 1) continue;
+      ++columns;
+      const bool painted = Kind(bitmap.pixel(x, row - 1)) == '#' ||
+                           Kind(bitmap.pixel(x, row)) == '#' ||
+                           Kind(bitmap.pixel(x, row + 1)) == '#';
+      ASSERT_TRUE(painted) << "the line in column " << x << " near row " << row;
+    }
+    EXPECT_GT(columns, width / 2);
+  }
 }
 
 // At a device-pixel ratio above 1 a pen is painted at the ratio's odd width (a horizontal stroke

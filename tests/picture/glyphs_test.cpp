@@ -101,7 +101,7 @@ TEST(GlyphsTest, ScaledPixelHeightsRoundHalvesUp) {
 TEST(GlyphsTest, OtherHeightsTakeTheNearestTable) {
   const struct {
     int asked, given;
-  } cases[] = {{12, 11}, {15, 14}, {18, 17}, {0, 11}, {-5, 11}, {1000, 52}};
+  } cases[] = {{12, 11}, {15, 14}, {18, 17}, {9, 8}, {0, 6}, {-5, 6}, {1000, 52}};
   for (const auto& c : cases) EXPECT_EQ(GlyphTableFor(c.asked).pixelHeight, c.given) << c.asked;
   // A program that fetches its tables when it needs them chooses among their heights alone, by
   // the same rule.

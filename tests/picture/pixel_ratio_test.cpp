@@ -15,10 +15,37 @@ TEST(PixelRatioTest, LengthsRoundToTheNearestPixelHalvesUpAndMirrorAboutZero) {
     double ratio;
     std::int64_t length, scaled;
   } cases[] = {
-      {1, 5, 5},     {1, -18, -18}, {1.25, 2, 3},   {1.25, 14, 18}, {1.25, 5, 6},
-      {1.5, 5, 8},   {1.5, 15, 23}, {1.5, 1, 2},    {1.75, 2, 4},   {1.75, 10, 18},
-      {2, 38, 76},   {2.5, 5, 13},  {3, 18, 54},    {4, 14, 56},    {1.1, 5, 6},
-      {1.5, -5, -8}, {2.5, -3, -8}, {1.25, -2, -3}, {3, 0, 0},      {0.5, 3, 2},
+      {1, 5, 5},
+      {1, -18, -18},
+      {1.25, 2, 3},
+      {1.25, 14, 18},
+      {1.25, 5, 6},
+      {1.5, 5, 8},
+      {1.5, 15, 23},
+      {1.5, 1, 2},
+      {1.75, 2, 4},
+      {1.75, 10, 18},
+      {2, 38, 76},
+      {2.5, 5, 13},
+      {3, 18, 54},
+      {4, 14, 56},
+      {1.1, 5, 6},
+      {1.5, -5, -8},
+      {2.5, -3, -8},
+      {1.25, -2, -3},
+      {3, 0, 0},
+      {0.5, 3, 2},
+      // Below 1: a page zoomed out.
+      {0.5, 5, 3},
+      {0.5, 1, 1},
+      {0.5, 14, 7},
+      {0.5, 38, 19},
+      {0.75, 5, 4},
+      {0.75, 2, 2},
+      {0.75, 1, 1},
+      {0.75, 18, 14},
+      {0.6, 10, 6},
+      {0.5, -5, -3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", length " + std::to_string(c.length));
@@ -30,6 +57,8 @@ TEST(PixelRatioTest, LengthsRoundToTheNearestPixelHalvesUpAndMirrorAboutZero) {
   EXPECT_EQ(PixelRatio(1.25).Scaled(649), 811);
   EXPECT_EQ(PixelRatio(1.5).Scaled(441), 662);
   EXPECT_EQ(PixelRatio(2.5).Scaled(649), 1623);
+  EXPECT_EQ(PixelRatio(0.5).Scaled(649), 325);
+  EXPECT_EQ(PixelRatio(0.75).Scaled(441), 331);
   // Lengths far beyond any picture stay defined.
   EXPECT_GT(PixelRatio(4).Scaled(std::numeric_limits<std::int64_t>::max()), std::int64_t{1} << 61);
   EXPECT_LT(PixelRatio(4).Scaled(std::numeric_limits<std::int64_t>::min() + 1),
@@ -41,9 +70,30 @@ TEST(PixelRatioTest, PensRoundToTheNearestOddWidth) {
     double ratio;
     int width, scaled;
   } cases[] = {
-      {1, 1, 1},    {1, 2, 2},    {1, 3, 3},  {1.25, 1, 1}, {1.25, 3, 3}, {1.5, 1, 1}, {1.5, 3, 5},
-      {1.75, 1, 1}, {1.75, 3, 5}, {2, 1, 3},  {2, 3, 7},    {2.5, 1, 3},  {2.5, 3, 7}, {3, 1, 3},
-      {3, 3, 9},    {4, 1, 5},    {4, 3, 13}, {2, 0, 0},    {0.5, 3, 1},
+      {1, 1, 1},
+      {1, 2, 2},
+      {1, 3, 3},
+      {1.25, 1, 1},
+      {1.25, 3, 3},
+      {1.5, 1, 1},
+      {1.5, 3, 5},
+      {1.75, 1, 1},
+      {1.75, 3, 5},
+      {2, 1, 3},
+      {2, 3, 7},
+      {2.5, 1, 3},
+      {2.5, 3, 7},
+      {3, 1, 3},
+      {3, 3, 9},
+      {4, 1, 5},
+      {4, 3, 13},
+      {2, 0, 0},
+      {0.5, 3, 1},
+      // Below 1 no pen gets narrower than a pixel: the axes and the line are always painted.
+      {0.5, 1, 1},
+      {0.75, 1, 1},
+      {0.6, 3, 1},
+      {0.75, 3, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("ratio " + std::to_string(c.ratio) + ", width " + std::to_string(c.width));

@@ -1,6 +1,7 @@
 // pramik-plot's pictures against the window's: the PNG holds, pixel for pixel, the bitmap of the
 // main window's picture after the same commands; the SVG, read by an XML parser, holds the texts
-// the drawing painted at the cells it painted them, and strokes of both pen widths.
+// the drawing painted at the cells it painted them (the labels of a run of lines on one set of
+// axes once), and strokes of both pen widths.
 #include <set>
 
 #include <QImage>
@@ -11,7 +12,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include "graph/draw.h"
+#include "app/plot_document.h"
 #include "graph/validation.h"
 #include "picture/glyphs.h"
 #include "platform/image_control.h"
@@ -131,13 +132,17 @@ class PlotPicturesTest : public QObject {
     QVERIFY(
         Plot({QStringLiteral("--line=") + lines[0], QStringLiteral("--line=") + lines[1]}, output));
 
-    RecordingPicture recorded;
+    // The window's record of the same commands, painted as a saved picture paints it.
+    RecordingPicture shown;
+    PlotDocument document;
     for (const QString& line : lines) {
-      const ValidationResult result =
-          Validate(PlotTexts{line.section(',', 0, 0).toStdString(),
-                             line.section(',', 1, 1).toStdString(), "-5", "5", "-10", "10"});
-      Draw(result.value(), recorded);
+      QVERIFY(
+          document.Draw(PlotTexts{line.section(',', 0, 0).toStdString(),
+                                  line.section(',', 1, 1).toStdString(), "-5", "5", "-10", "10"},
+                        shown));
     }
+    RecordingPicture recorded;
+    document.Replay(recorded);
     QStringList expectedTexts;
     for (const PaintOperation& operation : recorded.canvas().operations()) {
       if (operation.kind != PaintOperation::Kind::kText) continue;
@@ -149,7 +154,8 @@ class PlotPicturesTest : public QObject {
                            .arg(pixelHeight)
                            .arg(Colour(operation.state.fontColor));
     }
-    QCOMPARE(expectedTexts.size(), 18);  // nine texts a drawing, all inside the picture
+    // Nine texts a drawing, all inside the picture; the limit labels once for both lines.
+    QCOMPARE(expectedTexts.size(), 11);
 
     QFile file(output);
     QVERIFY(file.open(QIODevice::ReadOnly));

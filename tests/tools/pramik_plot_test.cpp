@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/awkward_texts.h"
+
 namespace {
 
 struct Run {
@@ -98,11 +100,11 @@ class PramikPlotTest : public QObject {
     row("size too large for memory", QStringList{"--size=8000x8000"} + png, 64,
         "pramik-plot: --size allows at most 16777216 pixels in all (4096x4096): 8000x8000\n" +
             kUsage);
-    for (const char* scale : {"0", "-1", "5", "abc", "2x"}) {
+    for (const char* scale : {"0", "0.4", "-1", "5", "abc", "2x"}) {
       row(qPrintable(QStringLiteral("scale ") + QLatin1String(scale)),
           QStringList{QStringLiteral("--scale=") + QLatin1String(scale)} + png, 64,
-          QStringLiteral("pramik-plot: --scale needs a decimal number from 1 to 4, such as 1.5 "
-                         "or 2: ") +
+          QStringLiteral("pramik-plot: --scale needs a decimal number from 0.5 to 4, such as "
+                         "0.75, 1.5 or 2: ") +
               QLatin1String(scale) + QStringLiteral("\n") + kUsage,
           true);
     }
@@ -175,12 +177,29 @@ class PramikPlotTest : public QObject {
              QStringList{QStringLiteral("graf.svg")});
   }
 
-  // --scale=2 writes the picture at twice the detail, 1298 x 882; the SVG keeps the laid-out size
-  // and is the same file whatever the scale.
+  // --scale=R writes the picture at R times the detail, below 1 too: 1298 x 882 at 2, 487 x 331
+  // at 0.75 (486.75 and 330.75 rounded), 325 x 221 at 0.5; the SVG keeps the laid-out size and is
+  // the same file whatever the scale.
+  void scaleMakesThePngFinerAndLeavesTheSvg_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<quint32>("width");
+    QTest::addColumn<quint32>("height");
+    QTest::newRow("2") << QStringLiteral("2") << 1298u << 882u;
+    QTest::newRow("0.75") << QStringLiteral("0.75") << 487u << 331u;
+    QTest::newRow("0.5") << QStringLiteral("0.5") << 325u << 221u;
+  }
+
   void scaleMakesThePngFinerAndLeavesTheSvg() {
+    QFETCH(QString, scale);
+    QFETCH(quint32, width);
+    QFETCH(quint32, height);
     QTemporaryDir folder;
     const QString png = folder.filePath(QStringLiteral("graf.png"));
-    QCOMPARE(RunPlot({"--scale=2", "-o", "{out}"}, png).exitCode, 0);
+    QCOMPARE(
+        RunPlot({QStringLiteral("--scale=") + scale, QStringLiteral("-o"), QStringLiteral("{out}")},
+                png)
+            .exitCode,
+        0);
     // The PNG's size, from its header (the first chunk, IHDR): width and height, big-endian.
     const QByteArray bytes = Contents(png);
     QVERIFY(bytes.size() > 24);
@@ -191,13 +210,47 @@ class PramikPlotTest : public QObject {
              static_cast<quint32>(static_cast<quint8>(bytes[at + 3]));
     };
     QCOMPARE(bytes.mid(12, 4), QByteArray("IHDR"));
-    QCOMPARE(number(16), 1298u);
-    QCOMPARE(number(20), 882u);
+    QCOMPARE(number(16), width);
+    QCOMPARE(number(20), height);
     const QString svg = folder.filePath(QStringLiteral("graf.svg"));
     const QString svgAtScale = folder.filePath(QStringLiteral("graf2.svg"));
     QCOMPARE(RunPlot({"-o", "{out}"}, svg).exitCode, 0);
-    QCOMPARE(RunPlot({"--scale=2.5", "-o", "{out}"}, svgAtScale).exitCode, 0);
+    QCOMPARE(
+        RunPlot({QStringLiteral("--scale=") + scale, QStringLiteral("-o"), QStringLiteral("{out}")},
+                svgAtScale)
+            .exitCode,
+        0);
     QCOMPARE(Contents(svgAtScale), Contents(svg));
+  }
+
+  // The awkward texts of the table the window and the page share, as a and b of --line: the
+  // window's box text on standard error with its exit status, or the picture written. A NUL
+  // cannot be given on a command line.
+  void awkwardTextsGiveTheSharedOutcome_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    for (const pramik::testing::AwkwardText& text : pramik::testing::AwkwardTexts()) {
+      if (!text.commandLine) continue;
+      QTest::newRow(qPrintable(text.name))
+          << text.a + QLatin1Char(',') + text.b << text.outcome << text.message;
+    }
+  }
+  void awkwardTextsGiveTheSharedOutcome() {
+    QFETCH(QString, line);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("graf.png"));
+    const Run run = RunPlot({QStringLiteral("--line=") + line, QStringLiteral("-o"), output}, {});
+    if (outcome == QStringLiteral("drawn")) {
+      QCOMPARE(run.exitCode, 0);
+      QVERIFY(QFile::exists(output));
+      return;
+    }
+    QCOMPARE(run.exitCode, outcome == QStringLiteral("fault") ? 2 : 1);
+    QCOMPARE(run.standardError, message + QLatin1Char('\n'));
+    QVERIFY(!QFile::exists(output));
   }
 
   void helpAndVersion() {

@@ -19,6 +19,7 @@
 #include "platform/announcer.h"
 #include "platform/fonts.h"
 #include "platform/image_control.h"
+#include "tests/support/awkward_texts.h"
 #include "tests/support/recording_boxes.h"
 #include "ui/form_layout.h"
 #include "ui/unit1.h"
@@ -307,6 +308,37 @@ class TForm1Test : public QObject {
     QCOMPARE(shot.pixelColor(Picture()->mapTo(&Form(), QPoint(100, 100))), QColor(Qt::white));
     QCOMPARE(Texts().a, QStringLiteral("-2"));
     QCOMPARE(FocusName(), QStringLiteral("Button1"));
+  }
+
+  // The awkward texts of the table the page and pramik-plot share: a NUL, a lone surrogate,
+  // combining and right-to-left marks, full-width digits, 10,000 characters.
+  void AwkwardTextsGiveTheSharedOutcome_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    for (const testing::AwkwardText& text : testing::AwkwardTexts()) {
+      QTest::newRow(qPrintable(text.name)) << text.a << text.b << text.outcome << text.message;
+    }
+  }
+  void AwkwardTextsGiveTheSharedOutcome() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    SetTexts({a, b, QStringLiteral("-5"), QStringLiteral("5"), QStringLiteral("-10"),
+              QStringLiteral("10")});
+    QCOMPARE(Texts().a, a);  // the field holds the text whole
+    Click(Button("Button1"));
+    if (outcome == QStringLiteral("drawn")) {
+      QCOMPARE(boxes_->Texts(), QStringList());
+      QVERIFY(Picture()->HasBitmap());
+      return;
+    }
+    QCOMPARE(boxes_->shown.size(), size_t{1});
+    QCOMPARE(boxes_->shown[0].kind,
+             outcome == QStringLiteral("fault") ? Kind::Fault : Kind::Information);
+    QCOMPARE(boxes_->shown[0].text, message);
   }
 
   void DrawReportsTheFirstWrongField_data() {

@@ -2,12 +2,21 @@
 // in the engine that PRAMIK_ENGINE names (chromium, firefox or webkit): it loads, draws
 // pramik-plot's pixels, its boxes keep the keyboard, the About window works, and Konec ends it.
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
 import { launchEngine, waitFor } from './engines.mjs';
 import { canvasPicture, pictureDifferences, pixelAt, plotPicture, serveSite } from './support.mjs';
 
 const engineName = process.env.PRAMIK_ENGINE || 'chromium';
+
+// Shared with the window's and pramik-plot's tests; a text is a string or [piece, times] pairs.
+const awkwardTexts = JSON.parse(
+  readFileSync(new URL('../support/awkward_texts.json', import.meta.url), 'utf8'),
+).cases.map((entry) => {
+  const joined = (text) => (typeof text === 'string' ? text : text.map(([piece, times]) => piece.repeat(times)).join(''));
+  return { ...entry, a: joined(entry.a), b: joined(entry.b) };
+});
 
 const kFieldIds = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'];
 const kInitialTexts = ['-2', '3', '-5', '5', '-10', '10'];
@@ -166,6 +175,23 @@ describe(`the page in ${engineName}`, () => {
     await draw(page);
     await assertPictureIs(page, ['--line=-0.5,-4', '--x=-8,8', '--y=-6,6']);
   });
+
+  // The table of awkward texts the window's and pramik-plot's tests share: each text reaches the
+  // core whole, so a NUL or any other character the program rejects gives the window's box.
+  for (const { name, a, b, outcome, message } of awkwardTexts) {
+    check(`an awkward text gives the window's outcome: ${name}`, async (page) => {
+      await setFields(page, [a, b, '-5', '5', '-10', '10']);
+      assert.deepEqual(await fieldTexts(page), [a, b, '-5', '5', '-10', '10'], 'the fields hold the texts whole');
+      await draw(page);
+      if (outcome === 'drawn') {
+        await assertPictureIs(page, ['--line=-2,3']);
+        assert.equal(await isOpen(page, 'MessageBox'), false);
+        return;
+      }
+      const box = await shownBox(page);
+      assert.deepEqual([box.text, box.icon], [message, outcome === 'fault' ? 'stop' : '']);
+    });
+  }
 
   check('the boxes close with Enter and Esc and give the focus to the field at fault', async (page) => {
     await setFields(page, [undefined, 'y']);

@@ -167,9 +167,10 @@ TEST(PagePictureTest, TheBitmapHasTheDevicePixelsOfItsLaidOutSize) {
   };
   const double infinity = std::numeric_limits<double>::infinity();
   const ScaleCase cases[] = {
-      {1.0, 649, 441, 798},      {1.5, 974, 662, 1197},   {2.0, 1298, 882, 1596},
-      {0.5, 649, 441, 798},      {-2, 649, 441, 798},     {std::nan(""), 649, 441, 798},
-      {infinity, 649, 441, 798}, {100, 5192, 3528, 6384},
+      {1.0, 649, 441, 798},    {1.5, 974, 662, 1197},         {2.0, 1298, 882, 1596},
+      {0.75, 487, 331, 599},   {0.5, 325, 221, 399},          {0.3, 325, 221, 399},
+      {-2, 649, 441, 798},     {std::nan(""), 649, 441, 798}, {infinity, 649, 441, 798},
+      {100, 5192, 3528, 6384},
   };
   for (const ScaleCase& test : cases) {
     SCOPED_TRACE(test.ratio);
