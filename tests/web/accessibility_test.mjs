@@ -79,8 +79,9 @@ describe('the page in Chromium\'s accessibility tree', () => {
       // From the keyboard: the picture comes last, after Ymax, and is heard with its description.
       await page.focus('#Edit7');
       await page.keyboard.press('Tab');
-      const focused = (await accessibleNodes(page)).find((node) => node.properties.focused);
-      assert.deepEqual([focused?.role, focused?.name, focused?.description], ['image', 'Graf', picture.description]);
+      const focused = (await accessibleNodes(page)).filter((node) => node.properties.focused && node.role !== 'RootWebArea');
+      assert.deepEqual(focused.map((node) => [node.role, node.name, node.description]),
+        [['image', 'Graf', picture.description]]);
 
       await page.click('#Button4');
       picture = await nodeWith(page, 'image', 'Graf');

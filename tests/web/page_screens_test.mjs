@@ -18,7 +18,8 @@ const kTestTimeout = 180000;
 
 // The screens, by viewport in CSS pixels and device pixels per CSS pixel. `mobile` is a phone or a
 // tablet, whose taps are touches (Chromium plays it; the others are desktop browsers of that
-// size). WebKitGTK is driven at whole ratios only.
+// size). WebKitGTK is driven at whole ratios only, and MiniBrowser's window is no narrower than its
+// toolbar: a phone's width is out of its reach.
 const kScreens = [
   { name: 'a phone of 360 x 640 at 2', width: 360, height: 640, ratio: 2, mobile: true },
   { name: 'a phone of 390 x 844 at 3', width: 390, height: 844, ratio: 3, mobile: true },
@@ -29,7 +30,7 @@ const kScreens = [
   { name: '1280 x 800 zoomed to 200 %', width: 640, height: 400, ratio: 2, zoom: 2 },
   { name: '1280 x 800 zoomed to 400 %', width: 320, height: 200, ratio: 4, zoom: 4 },
   // A column narrower than the laid-out picture on a screen of ratio 1: a ratio below 1.
-  { name: 'a narrow window of 360 x 640 at 1', width: 360, height: 640, ratio: 1 },
+  { name: 'a narrow window of 480 x 640 at 1', width: 480, height: 640, ratio: 1 },
 ].filter((screen) => (!screen.only || screen.only === engineName) && (engineName !== 'webkit' || webKitRatios(screen.ratio)));
 
 // The window stands as laid out where the viewport holds it at its place; elsewhere, in one column.
@@ -55,9 +56,11 @@ function placesAndProblems({ ids, selector, narrow, fixed }) {
     const name = element.id || element.textContent;
     element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     const r = element.getBoundingClientRect();
-    places[name] = [r.left + scrollX, r.top + scrollY, r.width, r.height];
-    const top = r.top + scrollY;
-    const bottom = r.bottom + scrollY;
+    // A window over the page stands in the viewport; the page's controls, in the page.
+    const [x, y] = fixed ? [0, 0] : [scrollX, scrollY];
+    places[name] = [r.left + x, r.top + y, r.width, r.height];
+    const top = r.top + y;
+    const bottom = r.bottom + y;
     const lowest = fixed || !narrow ? innerHeight : root.scrollHeight;
     if (r.left < -0.5 || r.right > root.clientWidth + 0.5 || top < -0.5 || bottom > lowest + 0.5) {
       problems.push(`${name} at ${[r.left, top, r.right, bottom].map(Math.round)}`);
@@ -95,7 +98,7 @@ describe(`the page's two layouts in ${engineName}`, () => {
   });
 
   for (const screen of kScreens) {
-    test(screen.name, { timeout: kTestTimeout }, async () => {
+    test(screen.name, { timeout: kTestTimeout }, async (t) => {
       const narrow = !isDesktop(screen);
       const touch = Boolean(screen.mobile) && engineName === 'chromium';
       const engine = await launchEngine(engineName, {
@@ -111,15 +114,20 @@ describe(`the page's two layouts in ${engineName}`, () => {
         const page = await engine.open(`${server.base}pramik.html`);
         await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
         const press = (selector) => (touch ? page.tap(selector) : page.click(selector));
-        assert.equal(await page.evaluate(() => innerWidth), screen.width, 'the viewport is the screen\'s');
+        const viewportWidth = await page.evaluate(() => innerWidth);
+        if (engineName === 'webkit' && viewportWidth > screen.width) {
+          t.skip(`MiniBrowser's window is no narrower than ${viewportWidth} px`);
+          return;
+        }
+        assert.equal(viewportWidth, screen.width, 'the viewport is the screen\'s');
 
         // The layout the screen calls for, as the browser chose it without the scripts, unmoved
         // once they have run and the faces have arrived.
-        const shown = await page.evaluate(async (arg) => {
+        await page.evaluate(async () => {
           await document.fonts.ready;
           await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-          return placesAndProblems(arg);
-        }, { ids: kMainIds, narrow });
+        });
+        const shown = await page.evaluate(placesAndProblems, { ids: kMainIds, narrow });
         assert.deepEqual(shown.problems, []);
         const firstField = shown.places[description.fieldsByRole[0]];
         assert.equal(shown.places.obrazek[0] < firstField[0], narrow,
