@@ -244,8 +244,14 @@ std::string LayoutRules() {
     out << "#" << window->name << " { background: " << Rgb(window->background)
         << "; font-weight: " << (window->font.bold ? "bold" : "normal") << "; }\n";
     for (const ControlDescription& control : window->controls) {
-      out << "#" << ElementId(*window, control)
-          << " { font-weight: " << (control.font.bold ? "bold" : "normal") << ";";
+      if (control.font.bold == window->font.bold && control.textColour == kWindowTextColour &&
+          !control.background) {
+        continue;
+      }
+      out << "#" << ElementId(*window, control) << " {";
+      if (control.font.bold != window->font.bold) {
+        out << " font-weight: " << (control.font.bold ? "bold" : "normal") << ";";
+      }
       if (control.textColour != kWindowTextColour)
         out << " color: " << Rgb(control.textColour) << ";";
       if (control.background) out << " background: " << Rgb(*control.background) << ";";
