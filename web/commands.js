@@ -3,13 +3,15 @@
 // picture's pixels come from the core; these only move texts, focus and pixels between it and
 // the page.
 import { closeQuestion, fieldsByRole } from './pramik-description.js';
+import { setPictureFocusable } from './windows.js';
 
 const byId = (id) => document.getElementById(id);
 
 export class MainWindowCommands {
   // `session` is the core session, `boxes` the message boxes; `end` is called when the user
   // agrees to end the program.
-  // `pixelRatio` gives the device pixels per laid-out pixel the picture is shown at now.
+  // `pixelRatio` gives the device pixels per laid-out pixel the picture is shown at now, or 0
+  // while it is not shown at all.
   constructor({ session, boxes, picture, end, pixelRatio }) {
     this.session = session;
     this.pixelRatio = pixelRatio;
@@ -45,6 +47,7 @@ export class MainWindowCommands {
       this.picture.getContext('2d').putImageData(this.imageData, 0, 0);
     }
     this.picture.classList.toggle('hidden', !this.session.visible());
+    setPictureFocusable(bitmap !== null && this.session.visible());
     this.describePicture();
   }
 
@@ -53,17 +56,22 @@ export class MainWindowCommands {
     if (description) this.picture.setAttribute('aria-description', description);
   }
 
-  // After a browser zoom, or on a screen of another density, the picture is drawn again at the
-  // new ratio rather than its bitmap stretched, once the core has the glyphs for it. Until they
-  // can be fetched (the server unreachable), the picture keeps its ratio and is shown stretched.
+  // After a browser zoom, on a screen of another density, or when the picture is shown at another
+  // width, it is drawn again at the new ratio rather than its bitmap resampled, once the core has
+  // the glyphs for it. Until they can be fetched (the server unreachable), the picture keeps its
+  // ratio and is shown stretched.
   async followPixelRatio() {
     const ratio = this.pixelRatio();
+    if (!(ratio > 0)) return;
     try {
       await this.session.prepareFor(ratio);
     } catch {
       return;
     }
+    // The ratio changed again while its glyphs were fetched: the call for the newer one draws.
+    if (this.pixelRatio() !== ratio) return;
     if (!this.session.setDevicePixelRatio(ratio)) return;
+    performance.mark('pramik:redrawn');
     if (this.session.bitmap() === null) {
       this.picture.width = this.session.width();
       this.picture.height = this.session.height();

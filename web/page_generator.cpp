@@ -9,6 +9,10 @@
 // window's caption and @CLOSE_BUTTON_LABEL@ by the caption close buttons' name. The style
 // sheets stand in the page itself: the window is drawn as soon as the page has arrived, with
 // no other file to wait for.
+// The windows are laid out as described wherever the viewport holds the main window where it
+// stands; elsewhere (a phone, a narrow window, a large browser zoom) STYLE sets the same controls
+// in one column. @DESKTOP_SCREEN@ in STYLE is the media query of the screens that hold the
+// window, so the browser chooses the layout before it first paints, without a script.
 // DESCRIPTION_MODULE is a JavaScript module with the description as data: the texts the page's code
 // shows (the About lines, the close question, the boxes) and everything else, which the page's
 // tests check the page against.
@@ -70,6 +74,13 @@ std::string Json(std::string_view text) {
 
 std::string Pixels(int value) {
   return std::to_string(value) + "px";
+}
+
+// The screens whose viewport holds the main window at its place, in CSS pixels.
+std::string DesktopScreen() {
+  const LayoutRect& outer = MainWindow().outer;
+  return "(min-width: " + Pixels(outer.left + outer.width) +
+         ") and (min-height: " + Pixels(outer.top + outer.height) + ")";
 }
 
 std::string Rgb(Color colour) {
@@ -199,13 +210,16 @@ std::string WindowMarkup(const WindowDescription& window) {
   return out.str();
 }
 
-std::string FontRules(const FontDescription& font) {
-  return "font-size: " + Pixels(font.pixelHeight) +
-         "; font-weight: " + (font.bold ? "bold" : "normal") + ";";
+std::string FontSize(const FontDescription& font) {
+  return "font-size: " + Pixels(font.pixelHeight) + ";";
 }
 
 std::string LayoutRules() {
   const WindowDescription& main = MainWindow();
+  const ControlDescription* picture = nullptr;
+  for (const ControlDescription& control : main.controls) {
+    if (control.kind == ControlKind::picture) picture = &control;
+  }
   std::ostringstream out;
   out << "<style>\n"
       << ":root {\n"
@@ -217,8 +231,35 @@ std::string LayoutRules() {
       << "  --window-font-size: " << Pixels(main.font.pixelHeight) << ";\n"
       << "  --frame-border: " << Pixels(kClassicFrame.border) << ";\n"
       << "  --caption-height: " << Pixels(kClassicFrame.captionHeight) << ";\n"
-      << "  --menu-height: " << Pixels(kClassicFrame.menuBarHeight) << ";\n"
-      << "}\n"
+      << "  --menu-height: " << Pixels(kClassicFrame.menuBarHeight) << ";\n";
+  // In one column the picture keeps its laid-out proportions across the column's width.
+  if (picture != nullptr) {
+    out << "  --picture-width: " << picture->place.width << ";\n"
+        << "  --picture-height: " << picture->place.height << ";\n";
+  }
+  out << "}\n";
+  // Colours and weights are the controls' own in either layout; places and sizes only where the
+  // window fits.
+  for (const WindowDescription* window : {&MainWindow(), &AboutWindow()}) {
+    out << "#" << window->name << " { background: " << Rgb(window->background)
+        << "; font-weight: " << (window->font.bold ? "bold" : "normal") << "; }\n";
+    for (const ControlDescription& control : window->controls) {
+      if (control.font.bold == window->font.bold && control.textColour == kWindowTextColour &&
+          !control.background) {
+        continue;
+      }
+      out << "#" << ElementId(*window, control) << " {";
+      if (control.font.bold != window->font.bold) {
+        out << " font-weight: " << (control.font.bold ? "bold" : "normal") << ";";
+      }
+      if (control.textColour != kWindowTextColour)
+        out << " color: " << Rgb(control.textColour) << ";";
+      if (control.background) out << " background: " << Rgb(*control.background) << ";";
+      out << " }\n";
+    }
+  }
+  out << "@media " << DesktopScreen()
+      << " {\n"
       // The page is at least as large as the main window where it stands.
       << "body { min-width: " << Pixels(main.outer.left + main.outer.width)
       << "; min-height: " << Pixels(main.outer.top + main.outer.height)
@@ -231,24 +272,20 @@ std::string LayoutRules() {
     const std::string name(window->name);
     out << "#" << name << " { left: " << Pixels(window->outer.left)
         << "; top: " << Pixels(window->outer.top) << "; width: " << Pixels(window->outer.width)
-        << "; height: " << Pixels(window->outer.height)
-        << "; background: " << Rgb(window->background) << "; " << FontRules(window->font) << " }\n"
+        << "; height: " << Pixels(window->outer.height) << "; " << FontSize(window->font) << " }\n"
         << "#" << name << " .client { width: " << Pixels(window->client.width)
         << "; height: " << Pixels(window->client.height) << "; }\n";
     for (const ControlDescription& control : window->controls) {
       out << "#" << ElementId(*window, control) << " { left: " << Pixels(control.place.left)
           << "; top: " << Pixels(control.place.top) << "; width: " << Pixels(control.place.width)
-          << "; height: " << Pixels(control.place.height) << "; " << FontRules(control.font);
+          << "; height: " << Pixels(control.place.height) << "; " << FontSize(control.font);
       if (control.kind == ControlKind::caption) {
         out << " line-height: " << Pixels(control.place.height) << ";";
       }
-      if (control.textColour != kWindowTextColour)
-        out << " color: " << Rgb(control.textColour) << ";";
-      if (control.background) out << " background: " << Rgb(*control.background) << ";";
       out << " }\n";
     }
   }
-  out << "</style>";
+  out << "}\n</style>";
   return out.str();
 }
 
@@ -314,6 +351,8 @@ std::string WindowJson(const WindowDescription& window) {
         << ", \"textColour\": " << ColourJson(control.textColour)
         << ", \"background\": " << (control.background ? ColourJson(*control.background) : "null")
         << ", \"tabOrder\": " << (control.tabOrder ? std::to_string(*control.tabOrder) : "null")
+        << ", \"tabOrderWhenDrawn\": "
+        << (control.tabOrderWhenDrawn ? std::to_string(*control.tabOrderWhenDrawn) : "null")
         << ", \"role\": "
         << (control.role ? std::to_string(static_cast<int>(*control.role)) : "null")
         << ", \"labelledBy\": " << Json(control.labelledBy)
@@ -353,6 +392,9 @@ std::string DescriptionModule() {
   out << "// The windows' description, written from the program's own when the page was built.\n"
       << "export const mainWindow = " << WindowJson(MainWindow()) << ";\n\n"
       << "export const aboutWindow = " << WindowJson(AboutWindow()) << ";\n\n"
+      << "// The screens on which the windows stand as laid out; elsewhere they are set in one "
+         "column.\n"
+      << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
       << "export const pictureMenu = " << MenuJson(PictureMenu()) << ";\n\n"
       << "export const aboutLines = [\n";
   for (const std::string_view line : AboutLines()) out << "  " << Json(line) << ",\n";
@@ -418,6 +460,10 @@ int Run(int argc, char** argv) {
                WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow())) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
+    return 65;
+  }
+  if (!Replace(page, "@DESKTOP_SCREEN@", DesktopScreen())) {
+    std::cerr << argv[2] << ": no @DESKTOP_SCREEN@ to tell the two layouts apart\n";
     return 65;
   }
   std::ofstream html(argv[3], std::ios::binary);

@@ -8,10 +8,9 @@ import { mainWindow } from './pramik-description.js';
 import {
   AboutWindow,
   MainWindow,
-  fitToViewport,
+  desktopLayout,
   keepFocusBesideModals,
   narrowCaptionsToFit,
-  pageZoom,
   showEnded,
   showUnavailable,
 } from './windows.js';
@@ -92,21 +91,35 @@ window.addEventListener('beforeunload', (event) => {
 });
 
 // The focus starts on the first control in the tab order: the page gives it (autofocus).
-fitToViewport();
 document.fonts.ready.then(narrowCaptionsToFit);
+desktopLayout.addEventListener('change', narrowCaptionsToFit);
 
-// The bitmap has the device pixels of the picture as shown, zoomed out or not.
-const pixelRatio = () => (window.devicePixelRatio || 1) * pageZoom();
-window.addEventListener('resize', () => {
-  fitToViewport();
-  if (commands) commands.followPixelRatio();
-});
+// The bitmap has the device pixels of the picture as shown: the laid-out width on the desktop,
+// the column's in one column. (Its laid-out width is the bitmap's at ratio 1.)
+const kLaidOutPictureWidth = mainWindow.controls.find((control) => control.kind === 'picture').place[2];
+const pixelRatio = () =>
+  (picture.getBoundingClientRect().width * (window.devicePixelRatio || 1)) / kLaidOutPictureWidth;
+
+// A zoom, a change of density or another width of the picture (a window edge dragged, a phone
+// turned) comes as a burst of events: the picture is drawn again once an animation frame at most,
+// at the ratio of the last.
+let redrawRequested = false;
+function followPixelRatio() {
+  if (redrawRequested) return;
+  redrawRequested = true;
+  requestAnimationFrame(() => {
+    redrawRequested = false;
+    if (commands) commands.followPixelRatio();
+  });
+}
+window.addEventListener('resize', followPixelRatio);
+new ResizeObserver(followPixelRatio).observe(picture);
 // A change of density alone is not always reported as a resize.
 function watchDensity() {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
     'change',
     () => {
-      if (commands) commands.followPixelRatio();
+      followPixelRatio();
       watchDensity();
     },
     { once: true },
@@ -123,8 +136,9 @@ function pageFileName() {
 // The core is ready once it has the glyphs for the screen's ratio too.
 loadingCore
   .then(async (core) => {
-    const session = new CoreSession(core, pixelRatio());
-    await session.prepareFor(pixelRatio());
+    const ratio = pixelRatio() || window.devicePixelRatio || 1;
+    const session = new CoreSession(core, ratio);
+    await session.prepareFor(ratio);
     return session;
   })
   .then(

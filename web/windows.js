@@ -1,46 +1,41 @@
 // The windows' behaviour on the page beyond their commands: the main window's tab order going
 // round, the menu bar reached by F10, the About window shown modally and keeping what was typed,
 // captions narrowed to their laid-out width, and what the page says where the main window stood
-// when the program has ended or cannot start.
+// when the program has ended or cannot start. Which of its two layouts the page shows is the
+// style sheet's choice (pramik.css); the page never zooms itself.
 import { isTab } from './message-boxes.js';
-import { aboutWindow, mainWindow } from './pramik-description.js';
+import { aboutWindow, desktopScreen, mainWindow } from './pramik-description.js';
 
 const byId = (id) => document.getElementById(id);
 
-// Where the viewport is narrower or lower than the window, the page is zoomed out to fit it: the
-// main window, the About window and the boxes together, nothing cut and nothing to scroll. The
-// window with its place on the page takes its outer size plus its distance from the page's
-// corner.
-const kPageWidth = mainWindow.outer[0] + mainWindow.outer[2];
-const kPageHeight = mainWindow.outer[1] + mainWindow.outer[3];
-let zoom = 1;
-export function fitToViewport() {
-  const width = document.documentElement.clientWidth || window.innerWidth;
-  const height = window.innerHeight;
-  zoom = Math.min(1, width / kPageWidth, height / kPageHeight);
-  document.documentElement.style.zoom = zoom < 1 ? String(zoom) : '';
-}
-
-// How much the page is zoomed out to fit (1 where it fits as it is).
-export function pageZoom() {
-  return zoom;
-}
-
-// The focusable controls of a window in its tab order.
-function tabOrder(window) {
+// The focusable controls of a window in its tab order; with `drawn`, those that take the focus
+// only once something is drawn too.
+function tabOrder(window, drawn = false) {
+  const place = (control) => control.tabOrder ?? (drawn ? control.tabOrderWhenDrawn : null);
   return window.controls
-    .filter((control) => control.tabOrder !== null)
-    .sort((one, other) => one.tabOrder - other.tabOrder)
+    .filter((control) => place(control) !== null)
+    .sort((one, other) => place(one) - place(other))
     .map((control) => byId(control.id));
 }
 
+// The picture joins the tab order, after every other control, once something is drawn on it, so
+// that its description can be heard again from the keyboard; an erase takes it out again.
+const pictureControl = mainWindow.controls.find((control) => control.kind === 'picture');
+export function setPictureFocusable(focusable) {
+  const picture = byId(pictureControl.id);
+  // The browser's tab order starts at 1.
+  if (focusable) picture.setAttribute('tabindex', String(pictureControl.tabOrderWhenDrawn + 1));
+  else picture.removeAttribute('tabindex');
+}
+
 // Tab from the last control goes to the first, Shift+Tab from the first to the last, as in a
-// window.
-function goRound(element, controls) {
-  const first = controls[0];
-  const last = controls[controls.length - 1];
+// window; `order()` gives the controls that take the focus now.
+function goRound(element, order) {
   element.addEventListener('keydown', (event) => {
     if (!isTab(event)) return;
+    const controls = order();
+    const first = controls[0];
+    const last = controls[controls.length - 1];
     if (!event.shiftKey && event.target === last) {
       event.preventDefault();
       first.focus();
@@ -55,9 +50,12 @@ export class MainWindow {
   constructor() {
     this.element = byId(mainWindow.name);
     this.controls = tabOrder(mainWindow);
+    const whenDrawn = tabOrder(mainWindow, true);
     this.menuItem = byId(mainWindow.menu.items[0].name);
     this.closeButton = byId(`${mainWindow.name}Close`);
-    goRound(this.element, this.controls);
+    goRound(this.element, () =>
+      whenDrawn.filter((control) => this.controls.includes(control) || control.hasAttribute('tabindex')),
+    );
     this.focusBeforeMenu = null;
     // The menu never keeps the focus: a click on it leaves the focus where it is.
     this.menuItem.addEventListener('mousedown', (event) => event.preventDefault());
@@ -147,15 +145,18 @@ export function keepFocusBesideModals(dialogs) {
   }
 }
 
-// The captions are set in a face a little wider than the one the layout was drawn with; a
-// caption whose text overruns its laid-out width is narrowed to fit, as in the desktop window.
+// The captions are set in a face a little wider than the one the layout was drawn with; in the
+// desktop layout a caption whose text overruns its laid-out width is narrowed to fit, as in the
+// desktop window. In one column the captions wrap instead, at their full width.
+export const desktopLayout = matchMedia(desktopScreen);
 export function narrowCaptionsToFit() {
   for (const window of [mainWindow, aboutWindow]) {
     for (const control of window.controls) {
       if (control.kind !== 'caption') continue;
       const text = byId(control.id).firstElementChild;
-      // Measured as laid out, whatever the page is zoomed by.
-      const width = text.getBoundingClientRect().width / zoom;
+      text.style.transform = '';
+      if (!desktopLayout.matches) continue;
+      const width = text.getBoundingClientRect().width;
       const room = control.place[2];
       if (width > room) text.style.transform = `scaleX(${room / width})`;
     }

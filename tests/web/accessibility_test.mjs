@@ -76,6 +76,13 @@ describe('the page in Chromium\'s accessibility tree', () => {
       assert.equal(picture.description, 'Osa x od -5 do 5, osa y od -10 do 10. Klesající ' +
         'přímka y = -2x + 3 protíná osu x v bodě 1,50 a osu y v bodě 3,00.');
 
+      // From the keyboard: the picture comes last, after Ymax, and is heard with its description.
+      await page.focus('#Edit7');
+      await page.keyboard.press('Tab');
+      const focused = (await accessibleNodes(page)).filter((node) => node.properties.focused && node.role !== 'RootWebArea');
+      assert.deepEqual(focused.map((node) => [node.role, node.name, node.description]),
+        [['image', 'Graf', picture.description]]);
+
       await page.click('#Button4');
       picture = await nodeWith(page, 'image', 'Graf');
       assert.ok(picture, 'the erased picture is still in the tree');

@@ -132,9 +132,11 @@ async function launchFirefox({ viewport, deviceScaleFactor }) {
 
 // --- WebKitGTK --------------------------------------------------------------------------------
 
-// An X server of its own on a free display, for MiniBrowser's window.
-function startXvfb() {
-  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], {
+// An X server of its own on a free display, for MiniBrowser's window; large enough for the
+// viewport at the pixel ratio.
+function startXvfb(scale = 1) {
+  const size = `${1600 * scale}x${1200 * scale}x24`;
+  const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', size, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   return new Promise((resolve, reject) => {
@@ -184,15 +186,18 @@ function miniBrowser() {
   throw new Error('no MiniBrowser: is the webkit2gtk-driver package installed?');
 }
 
+// WebKitGTK takes its pixel ratio from GTK's window scale, which is a whole number.
+export const webKitRatios = (ratio) => Number.isInteger(ratio) && ratio >= 1;
+
 async function launchWebKit({ viewport, deviceScaleFactor }) {
-  if (deviceScaleFactor !== 1) throw new Error('WebKitGTK is tested at pixel ratio 1 only');
+  if (!webKitRatios(deviceScaleFactor)) throw new Error('WebKitGTK is tested at whole pixel ratios only');
   const { default: webdriver } = await import('selenium-webdriver');
   const { Builder, By, Key, Origin } = webdriver;
-  const x = await startXvfb();
+  const x = await startXvfb(deviceScaleFactor);
   const port = await freePort();
   const service = spawn(process.env.PRAMIK_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`], {
     stdio: 'ignore',
-    env: { ...process.env, DISPLAY: x.display },
+    env: { ...process.env, DISPLAY: x.display, GDK_SCALE: String(deviceScaleFactor) },
   });
   const stopAll = () => {
     service.kill();

@@ -159,6 +159,28 @@ describe(`the page in ${engineName}`, () => {
     assert.equal(await focusedId(page), 'Memo1');
   });
 
+  check('once something is drawn the picture takes the focus last, after Ymax; Mazání takes it out', async (page) => {
+    const tabFrom = async (id, keys) => {
+      await page.evaluate((id) => document.getElementById(id).focus(), id);
+      await page.press(keys);
+      return focusedId(page);
+    };
+    assert.equal(await tabFrom('Edit7', 'Tab'), 'Edit1', 'nothing drawn, nothing to hear');
+    await draw(page);
+    assert.equal(await tabFrom('Edit7', 'Tab'), 'obrazek');
+    assert.deepEqual(await page.evaluate(() => {
+      const picture = document.activeElement;
+      return [picture.getAttribute('role'), picture.getAttribute('aria-label')];
+    }), ['img', 'Graf']);
+    assert.equal(await tabFrom('obrazek', 'Tab'), 'Edit1');
+    assert.equal(await tabFrom('Edit1', 'Shift+Tab'), 'obrazek');
+    assert.equal(await tabFrom('obrazek', 'Shift+Tab'), 'Edit7');
+
+    await page.click('#Button4');
+    assert.equal(await tabFrom('Edit7', 'Tab'), 'Edit1', 'erased, the picture leaves the tab order');
+    assert.equal(await tabFrom('Edit1', 'Shift+Tab'), 'Edit7');
+  });
+
   check('Kreslení paints pramik-plot\'s pixels: the initial request, a second line, other limits', async (page) => {
     await draw(page);
     await assertPictureIs(page, []);

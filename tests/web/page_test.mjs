@@ -14,7 +14,7 @@ import {
   plotPicture,
   serveSite,
 } from './support.mjs';
-import { launchEngine, waitFor } from './engines.mjs';
+import { waitFor } from './engines.mjs';
 
 const { mainWindow, aboutWindow } = description;
 const controlNamed = (window, name) => window.controls.find((control) => control.name === name);
@@ -855,92 +855,4 @@ describe('the page after a zoom', () => {
       await server.close();
     }
   });
-});
-
-// Phones, a tablet and a laptop: the windows scaled down together where the viewport is smaller
-// than the main window, everything inside the viewport and answering a tap where it is shown.
-describe('the page on every screen', () => {
-  const kScreens = [
-    { width: 360, height: 640, ratio: 1, mobile: true },
-    { width: 390, height: 844, ratio: 3, mobile: true },
-    { width: 768, height: 1024, ratio: 1, mobile: true },
-    { width: 1366, height: 768, ratio: 1, mobile: false },
-  ];
-  const kControls = ['Form1Close', 'Oprogramu1', 'Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6',
-    'Edit7', 'Button1', 'Button2', 'Button4', 'Button3', 'obrazek', 'Label4', 'Label7'];
-
-  // The elements (by id, or the buttons under a selector) that are not wholly inside the screen's
-  // viewport, or whose middle is covered by something else; and whether the page scrolls. The
-  // screen's own size counts: a browser may widen the page's viewport to what the page needs.
-  const outOfReach = (page, screen, ids, selector) =>
-    page.evaluate(({ ids, selector, width, height }) => {
-      const elements = ids.map((id) => document.getElementById(id));
-      if (selector) elements.push(...document.querySelectorAll(selector));
-      const problems = [];
-      for (const element of elements) {
-        const r = element.getBoundingClientRect();
-        if (r.left < 0 || r.top < 0 || r.right > width + 0.5 || r.bottom > height + 0.5) {
-          problems.push(`${element.id || element.textContent} at ${[r.left, r.top, r.right, r.bottom]}`);
-        } else if (element.id !== 'obrazek') {
-          const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-          if (!element.contains(hit)) problems.push(`${element.id || element.textContent} covered`);
-        }
-      }
-      const root = document.documentElement;
-      if (innerWidth > width || root.scrollWidth > width || root.scrollHeight > height) {
-        problems.push(`the page scrolls: ${root.scrollWidth} x ${root.scrollHeight}`);
-      }
-      return problems;
-    }, { ids, selector, width: screen.width, height: screen.height });
-
-  for (const screen of kScreens) {
-    test(`${screen.width} x ${screen.height} at ratio ${screen.ratio}`, async () => {
-      const server = await serveSite();
-      const engine = await launchEngine('chromium', {
-        viewport: { width: screen.width, height: screen.height },
-        deviceScaleFactor: screen.ratio,
-        mobile: screen.mobile,
-      });
-      try {
-        const page = await engine.open(`${server.base}pramik.html`);
-        await page.native.waitForFunction(() => performance.getEntriesByName('pramik:ready').length > 0);
-        const press = (selector) => (screen.mobile ? page.tap(selector) : page.click(selector));
-        assert.deepEqual(await outOfReach(page, screen, [...kControls, 'Form1']), []);
-        const caption = await page.evaluate(async () => {
-          await document.fonts.ready;
-          const text = document.querySelector('#Label7 span').getBoundingClientRect();
-          return { text: text.right, label: document.getElementById('Label7').getBoundingClientRect().right };
-        });
-        assert.ok(caption.text <= caption.label + 0.5, `the long caption keeps to its width: ${JSON.stringify(caption)}`);
-
-        await press('#Button1');
-        const drawn = await page.evaluate(() => {
-          const canvas = document.getElementById('obrazek');
-          const shown = canvas.getBoundingClientRect().width;
-          return { bitmap: canvas.width, device: shown * devicePixelRatio };
-        });
-        // The bitmap has the device pixels it is shown at, never fewer than the window's 649.
-        assert.ok(Math.abs(drawn.bitmap - Math.max(649, drawn.device)) <= 1, JSON.stringify(drawn));
-        const picture = await canvasPicture(page);
-        assert.ok(picture.alpha.some((alpha) => alpha !== 0), 'Kreslení painted');
-
-        await press('#Oprogramu1');
-        assert.equal(await page.evaluate(() => document.getElementById('Form2').open), true);
-        assert.deepEqual(await outOfReach(page, screen, ['Form2', 'Form2Close', 'Memo1', 'Form2Button1']), []);
-        await press('#Form2Button1');
-        assert.equal(await page.evaluate(() => document.getElementById('Form2').open), false);
-
-        await press('#Button3');
-        await page.native.waitForSelector('#MessageBox[open]');
-        assert.deepEqual(await outOfReach(page, screen, ['MessageBox', 'MessageBoxClose'], '#MessageBoxButtons button'), []);
-        await press('#MessageBoxButtons button:last-child');
-        await page.native.waitForSelector('#MessageBox:not([open])', { state: 'attached' });
-        assert.equal(await page.native.isVisible('#Form1'), true, 'No keeps the program running');
-        await page.close();
-      } finally {
-        await engine.close();
-        await server.close();
-      }
-    });
-  }
 });
