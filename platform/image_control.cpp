@@ -73,9 +73,12 @@ void ImageControl::changeEvent(QEvent* event) {
 
 bool ImageControl::eventFilter(QObject* watched, QEvent* event) {
   if (watched == watchedParent_ && event->type() == QEvent::Paint && isVisible()) {
-    QPainter painter(watchedParent_);
-    painter.setClipRegion(static_cast<QPaintEvent*>(event)->region());
-    PaintBitmap(painter, pos());
+    const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+    if (region.intersects(geometry().adjusted(0, 0, 1, 1))) {
+      QPainter painter(watchedParent_);
+      painter.setClipRegion(region);
+      PaintBitmap(painter, pos());
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -279,6 +279,8 @@ def main():
             lambda: states(field_a).contains(pyatspi.STATE_FOCUSED)),
             "the focus starts in 'Zadejte a'")
 
+        print("       heard at start: %r, %s, %r" % (field_a.name, field_a.getRoleName(),
+                                                      heard_value(field_a)), flush=True)
         # A screen reader reads a field's value whole, in one attribute run.
         check(heard_value(field_a) == ["-2"],
               "'Zadejte a' is read as '-2' in one run: %r" % heard_value(field_a))
@@ -393,6 +395,9 @@ def main():
               and not states(xmin).contains(pyatspi.STATE_READ_ONLY),
               "an unlocked limit is editable and not read-only")
         if box is not None:
+            print("       heard in the box: %r, %s, %r" % (
+                box.name, box.getRoleName(),
+                [(child.name, child.getRoleName()) for child in box]), flush=True)
             ok = find(box, "OK", [pyatspi.ROLE_PUSH_BUTTON])
             press(ok, "the box's OK")
             field_b = find(main_window, "Zadejte b", [pyatspi.ROLE_TEXT])
