@@ -133,7 +133,7 @@ async function launchFirefox({ viewport, deviceScaleFactor }) {
 // --- WebKitGTK --------------------------------------------------------------------------------
 
 // An X server of its own on a free display, for MiniBrowser's window.
-function startXvfb() {
+export function startXvfb() {
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
@@ -176,7 +176,7 @@ async function waitForPort(port, timeout) {
 }
 
 // Debian's MiniBrowser, in the library folder of the machine's architecture.
-function miniBrowser() {
+export function miniBrowser() {
   for (const folder of fs.readdirSync('/usr/lib')) {
     const program = path.join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser');
     if (folder.includes('-linux-') && fs.existsSync(program)) return program;
