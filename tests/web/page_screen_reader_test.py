@@ -1,20 +1,23 @@
 #!/usr/bin/python3
-"""The page in WebKitGTK as a screen reader meets it, through AT-SPI.
+"""The page as a screen reader meets it in WebKitGTK and Firefox, through AT-SPI.
 
-Run inside a private session bus (dbus-run-session): serves the built site, starts Xvfb and
-Debian's MiniBrowser on the page, and reads the page's accessible objects as Orca does. The six
-fields and the picture "Graf" carry their descriptions, and the picture's follows what is drawn:
-Kreslení and Mazání are pressed through AT-SPI's action.
+Run inside a private session bus (dbus-run-session): serves the built site, starts Xvfb and the
+browser (Debian's MiniBrowser, or Firefox ESR in a fresh profile) on the page, and reads the
+page's accessible objects as Orca does. The six fields and the picture "Graf" carry their
+descriptions, and in WebKit the picture's follows what is drawn: Kreslení and Mazání are pressed
+through AT-SPI's action.
 
-Usage: webkit_screen_reader_test.py SITE_DIRECTORY
+Usage: page_screen_reader_test.py SITE_DIRECTORY webkit|firefox
 """
 
 import functools
 import glob
 import http.server
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -71,12 +74,12 @@ def wait_for(find, seconds=WAIT):
     return None
 
 
-def on_page(name, role):
-    """The page's object of that name and role in MiniBrowser, once it is on the bus. Looked for
+def on_page(application, name, role):
+    """The page's object of that name and role in the browser, once it is on the bus. Looked for
     from the application each time: the document is replaced as the page loads."""
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
-        if app is None or app.name != "MiniBrowser":
+        if app is None or app.name != application:
             continue
         found = pyatspi.findDescendant(
             app, lambda node: node is not None and node.name == name and node.getRole() == role)
@@ -86,7 +89,18 @@ def on_page(name, role):
 
 
 def description_becomes(node, text):
-    return wait_for(lambda: node.description == text, 20.0)
+    def described():
+        # The description as the browser gives it now, not as this side of the bus kept it.
+        node.clear_cache()
+        return node.description == text
+    return wait_for(described, 20.0)
+
+
+def press(node):
+    """Presses a button as a screen reader's user does: moved to it, then its action."""
+    node.queryComponent().grabFocus()
+    pump(0.5)
+    node.queryAction().doAction(0)
 
 
 def serve(directory):
@@ -108,8 +122,36 @@ def mini_browser():
     return os.environ.get("PRAMIK_MINIBROWSER", found[0])
 
 
+# Firefox kept off the network, as in the page's other tests.
+FIREFOX_PREFERENCES = """
+user_pref("network.captive-portal-service.enabled", false);
+user_pref("network.connectivity-service.enabled", false);
+user_pref("browser.safebrowsing.update.enabled", false);
+user_pref("app.update.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("browser.shell.checkDefaultBrowser", false);
+"""
+
+
+def start_browser(engine, address, environment, profile):
+    """Starts the browser on the page; returns it and its application's name on the bus."""
+    if engine == "webkit":
+        # Its caches and data in the profile's folder, not the user's.
+        environment = dict(environment, XDG_CACHE_HOME=os.path.join(profile, "cache"),
+                           XDG_DATA_HOME=os.path.join(profile, "data"))
+        return subprocess.Popen([mini_browser(), address], env=environment), "MiniBrowser"
+    with open(os.path.join(profile, "user.js"), "w") as preferences:
+        preferences.write(FIREFOX_PREFERENCES)
+    program = os.environ.get("PRAMIK_FIREFOX", "firefox-esr")
+    # Firefox speaks on AT-SPI when a desktop asks for accessibility.
+    environment = dict(environment, GNOME_ACCESSIBILITY="1")
+    return subprocess.Popen([program, "--no-remote", "--profile", profile, address],
+                            env=environment, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL), "Firefox"
+
+
 def main():
-    site = sys.argv[1]
+    site, engine = sys.argv[1], sys.argv[2]
     if not os.path.exists(os.path.join(site, "pramik.html")):
         sys.exit("no built page in %s: build the browser edition first (make web-build)" % site)
     Atspi.set_timeout(10000, 15000)
@@ -119,27 +161,34 @@ def main():
         stdout=subprocess.PIPE)
     display = ":" + display_server.stdout.readline().decode().strip()
     browser = None
+    profile = tempfile.mkdtemp(prefix="pramik-" + engine + "-")
     try:
         address = "http://127.0.0.1:%d/pramik.html" % server.server_address[1]
-        browser = subprocess.Popen([mini_browser(), address], env=dict(os.environ, DISPLAY=display))
+        browser, application = start_browser(engine, address, dict(os.environ, DISPLAY=display),
+                                              profile)
 
-        picture = wait_for(lambda: on_page("Graf", pyatspi.ROLE_IMAGE))
+        picture = wait_for(lambda: on_page(application, "Graf", pyatspi.ROLE_IMAGE))
         if not check(picture is not None, "the picture 'Graf' is on the bus as an image"):
             return
         check(description_becomes(picture, EMPTY),
               "the picture is described as empty: %r" % picture.description)
         for name, description in FIELDS:
-            field = on_page(name, pyatspi.ROLE_ENTRY)
+            field = on_page(application, name, pyatspi.ROLE_ENTRY)
             check(field is not None and field.description == description,
                   "the field %r is described: %r" % (name, field and field.description))
 
-        draw = on_page("Kreslení", pyatspi.ROLE_PUSH_BUTTON)
-        draw.queryAction().doAction(0)
+        # The description is written when the core has loaded, so Firefox is seen to follow
+        # it; the presses are made in WebKit only, as Firefox here drops the first action
+        # pressed through AT-SPI.
+        if engine != "webkit":
+            return
+        draw = on_page(application, "Kreslení", pyatspi.ROLE_PUSH_BUTTON)
+        press(draw)
         check(description_becomes(picture, DRAWN),
               "after Kreslení the picture's description says what is drawn: %r"
               % picture.description)
-        erase = on_page("Mazání", pyatspi.ROLE_PUSH_BUTTON)
-        erase.queryAction().doAction(0)
+        erase = on_page(application, "Mazání", pyatspi.ROLE_PUSH_BUTTON)
+        press(erase)
         check(description_becomes(picture, EMPTY),
               "after Mazání the picture is described as empty again: %r" % picture.description)
     finally:
@@ -149,6 +198,7 @@ def main():
         display_server.terminate()
         display_server.wait()
         server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
