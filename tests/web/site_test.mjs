@@ -12,20 +12,11 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchEngine, miniBrowser, startXvfb, waitFor } from './engines.mjs';
-import { serveSite, siteDir } from './support.mjs';
+import { kTypes, serveSite, siteDir } from './support.mjs';
 
 const engineName = process.env.PRAMIK_ENGINE || 'chromium';
 // Generous: Firefox and WebKit take seconds to start under load.
 const kTestTimeout = 120000;
-
-const kTypes = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',
-  '.woff2': 'font/woff2',
-  '.svg': 'image/svg+xml',
-  '.webmanifest': 'application/manifest+json',
-};
 
 // A static server as they usually are, serving a site written just now: the files with their
 // types, Last-Modified the moment the server started (so a browser holds none of them fresh by
