@@ -155,7 +155,7 @@ package: deps-package build
 	cd $(BUILD) && cpack -G DEB
 
 # The browser edition: the page and its WebAssembly core, compiled by Debian's Emscripten into
-# $(WEB_BUILD)/site, then served on http://localhost:$(WEB_PORT)/pramik.html. Its glyph tables and
+# $(WEB_BUILD)/site, then served on http://localhost:$(WEB_PORT)/ (its index.html). Its glyph tables and
 # its page's windows are made by the host build's generators, which are built first.
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8080
@@ -176,7 +176,7 @@ web-build: deps-web configure
 	$(EMSCRIPTEN_ENV) $(CMAKE) --build $(WEB_BUILD) -j $(JOBS) --target pramik-core site
 
 web: web-build
-	@echo "Pramik in the browser: http://localhost:$(WEB_PORT)/pramik.html"
+	@echo "Pramik in the browser: http://localhost:$(WEB_PORT)/"
 	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 # The page's size on the wire and its speed in Chromium, Firefox and WebKit, measured and printed.

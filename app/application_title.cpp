@@ -73,7 +73,8 @@ std::string ApplicationTitle(std::string_view programFilePath) {
 
 std::string PageApplicationTitle(std::string_view pagePath) {
   std::string title = ApplicationTitle(pagePath);
-  if (title.empty()) title = "pramik";
+  // "index.html" is the name a server gives a folder's page: it names the site, not the program.
+  if (title.empty() || title == "Index" || title == "index") title = "pramik";
   return title;
 }
 

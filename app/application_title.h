@@ -16,7 +16,8 @@ std::string ApplicationTitle(std::string_view programFilePath);
 
 // The title of a program served as a web page, from the last part of the page's address
 // (decoded): the title above of that name, and the program's own name, "pramik", where the
-// address names no file (a site's root) or the name gives no title (".html").
+// address names no file (a site's root), names a folder's default page ("index.html", in any
+// case) or the name gives no title (".html").
 std::string PageApplicationTitle(std::string_view pagePath);
 
 }  // namespace pramik

@@ -51,9 +51,11 @@ export class MainWindowCommands {
     this.describePicture();
   }
 
+  // The picture is described by a hidden element of its own (aria-describedby), which every
+  // engine passes on to screen readers.
   describePicture() {
     const description = this.session.description();
-    if (description) this.picture.setAttribute('aria-description', description);
+    if (description) byId(this.picture.getAttribute('aria-describedby')).textContent = description;
   }
 
   // After a browser zoom, on a screen of another density, or when the picture is shown at another

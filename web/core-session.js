@@ -121,10 +121,11 @@ export class CoreSession {
   }
 
   // Fetches the glyph tables the session has fetched once more, for the page's service worker to
-  // keep: those fetched before it took the page over did not pass through it.
+  // keep: those fetched before it took the page over did not pass through it. They come from the
+  // browser's HTTP cache, where the first fetch left them, not from the server again.
   fetchGlyphTablesAgain() {
     for (const height of this.glyphTables.keys()) {
-      fetch(glyphTableFile(height)).catch(() => {});
+      fetch(glyphTableFile(height), { cache: 'force-cache' }).catch(() => {});
     }
   }
 

@@ -121,6 +121,22 @@ std::string Autofocus(const WindowDescription& window, const ControlDescription&
   return IsMain(window) && control.tabOrder == 0 ? " autofocus" : "";
 }
 
+// A control's description is the text of a hidden element of its own that describes it
+// (aria-describedby), which every engine gives a screen reader: WebKitGTK passes no
+// aria-description on. The picture's is written by the page's code as the picture changes.
+bool HasDescription(const ControlDescription& control) {
+  return !control.accessibleDescription.empty() || control.kind == ControlKind::picture;
+}
+
+std::string DescriptionId(const WindowDescription& window, const ControlDescription& control) {
+  return ElementId(window, control) + "Popis";
+}
+
+std::string DescriptionMarkup(const WindowDescription& window, const ControlDescription& control) {
+  return "<span id=\"" + DescriptionId(window, control) + "\" hidden>" +
+         Html(control.accessibleDescription) + "</span>";
+}
+
 std::string AccessibleAttributes(const WindowDescription& window,
                                  const ControlDescription& control) {
   std::string attributes;
@@ -128,8 +144,8 @@ std::string AccessibleAttributes(const WindowDescription& window,
   if (control.labelledBy.empty() && !AccessibleName(window, control).empty()) {
     attributes += " aria-label=\"" + Html(AccessibleName(window, control)) + "\"";
   }
-  if (!control.accessibleDescription.empty()) {
-    attributes += " aria-description=\"" + Html(control.accessibleDescription) + "\"";
+  if (HasDescription(control)) {
+    attributes += " aria-describedby=\"" + DescriptionId(window, control) + "\"";
   }
   return attributes;
 }
@@ -205,6 +221,7 @@ std::string WindowMarkup(const WindowDescription& window) {
   out << "  <div class=\"client\">\n";
   for (const ControlDescription& control : window.controls) {
     out << "    " << ControlMarkup(window, control) << "\n";
+    if (HasDescription(control)) out << "    " << DescriptionMarkup(window, control) << "\n";
   }
   out << "  </div>\n" << (IsMain(window) ? "</div>\n" : "</dialog>\n");
   return out.str();

@@ -58,7 +58,9 @@ TEST(ApplicationTitleTest, APageWithoutAFileNameIsCalledByTheProgramsName) {
   const TitleCase cases[] = {
       {"/pramik.html", "pramik"},
       {"/sub/PRAMIK.HTML", "Pramik"},
-      {"/index.html", "index"},
+      {"/index.html", "pramik"},  // a folder's default page, as at a site's root
+      {"/sub/INDEX.HTM", "pramik"},
+      {"/indexy.html", "indexy"},
       {"/", "pramik"},      // a site's root
       {"/sub/", "pramik"},  // a folder's
       {"", "pramik"},

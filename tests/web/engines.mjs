@@ -134,7 +134,7 @@ async function launchFirefox({ viewport, deviceScaleFactor }) {
 
 // An X server of its own on a free display, for MiniBrowser's window; large enough for the
 // viewport at the pixel ratio.
-function startXvfb(scale = 1) {
+export function startXvfb(scale = 1) {
   const size = `${1600 * scale}x${1200 * scale}x24`;
   const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', size, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
@@ -178,7 +178,7 @@ async function waitForPort(port, timeout) {
 }
 
 // Debian's MiniBrowser, in the library folder of the machine's architecture.
-function miniBrowser() {
+export function miniBrowser() {
   for (const folder of fs.readdirSync('/usr/lib')) {
     const program = path.join('/usr/lib', folder, 'webkit2gtk-4.1', 'MiniBrowser');
     if (folder.includes('-linux-') && fs.existsSync(program)) return program;

@@ -285,13 +285,16 @@ describe(`the page in ${engineName}`, () => {
     assert.equal(await focusedId(page), 'Edit2');
   });
 
-  check('at the site\'s root the boxes\' title is the program\'s name', async (page) => {
-    await setFields(page, [undefined, 'y']);
-    await draw(page);
-    assert.equal((await shownBox(page)).caption, 'pramik');
-    await page.press('Enter');
-    await boxClosed(page);
-  }, '');
+  // index.html names a folder's page, not the program.
+  for (const file of ['', 'index.html']) {
+    check(`at ${file ? file : 'the site\'s root'} the boxes' title is the program's name`, async (page) => {
+      await setFields(page, [undefined, 'y']);
+      await draw(page);
+      assert.equal((await shownBox(page)).caption, 'pramik');
+      await page.press('Enter');
+      await boxClosed(page);
+    }, file);
+  }
 
   check('the boxes take the title from the page\'s file name', async (page) => {
     await setFields(page, [undefined, 'y']);

@@ -114,7 +114,8 @@ describe('the page in Chromium', () => {
             font: { pixelHeight: parseFloat(style.fontSize), bold: Number(style.fontWeight) >= 700 },
             readOnly: element.readOnly === true,
             name_: element.labels?.[0]?.textContent ?? element.getAttribute('aria-label') ?? '',
-            accessibleDescription: element.getAttribute('aria-description') ?? '',
+            accessibleDescription:
+              document.getElementById(element.getAttribute('aria-describedby'))?.textContent ?? '',
           };
         });
         return {
@@ -167,7 +168,9 @@ describe('the page in Chromium', () => {
       await draw(page);
       await assertPictureIs(page, []);
       assert.equal(await focusedId(page), 'Button1');
-      const described = await page.getAttribute('#obrazek', 'aria-description');
+      const described = await page.evaluate(
+        () => document.getElementById(document.getElementById('obrazek').getAttribute('aria-describedby')).textContent,
+      );
       assert.ok(described.includes('1,50') && described.includes('3,00'), described);
       assert.deepEqual(await fieldTexts(page), kInitialTexts);
     }));

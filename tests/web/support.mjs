@@ -24,7 +24,7 @@ export const description = await import(
   `data:text/javascript,${encodeURIComponent(fs.readFileSync(descriptionModule, 'utf8'))}`
 );
 
-const kTypes = {
+export const kTypes = {
   '.html': 'text/html; charset=utf-8',
   '.css': 'text/css; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
