@@ -12,7 +12,7 @@ build=$2
 declare -A system_dll
 for dll in kernel32.dll msvcrt.dll user32.dll gdi32.dll advapi32.dll shell32.dll comdlg32.dll \
            comctl32.dll ole32.dll oleaut32.dll shcore.dll uxtheme.dll dwmapi.dll shlwapi.dll \
-           version.dll ws2_32.dll bcrypt.dll imm32.dll winmm.dll; do
+           version.dll ws2_32.dll bcrypt.dll imm32.dll winmm.dll oleacc.dll; do
   system_dll[$dll]=1
 done
 

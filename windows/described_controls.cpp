@@ -1,6 +1,7 @@
 #include "windows/described_controls.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "windows/picture_control.h"
 #include "windows/wide_text.h"
@@ -50,11 +51,26 @@ ControlStyle StyleOf(ControlKind kind) {
   return {L"STATIC", kChild, 0};
 }
 
+// What the dialog keys do after Tab has moved the focus, for a move made here: a push button
+// that takes the focus becomes the one Enter presses, and no other stays so.
+void MarkFocusedButton(HWND root, HWND focused) {
+  for (HWND child = GetWindow(root, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (child != focused && (SendMessageW(child, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0) {
+      SendMessageW(child, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    }
+  }
+  if ((SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) != 0) {
+    SendMessageW(focused, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  }
+}
+
 }  // namespace
 
 DescribedControls::~DescribedControls() {
   // The controls go with their window; the fonts and brushes they used are deleted after them.
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
+  DeleteNarrowedFonts();
 }
 
 int DescribedControls::IdentifierOf(std::size_t index) {
@@ -84,6 +100,16 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
     }
     if (made == nullptr) continue;
     controls_.emplace_back(control, made);
+    if (control->kind == ControlKind::entryField || control->kind == ControlKind::textBox ||
+        control->kind == ControlKind::picture) {
+      auto facts = std::make_unique<AccessibleFacts>();
+      facts->name = ToWide(AccessibleName(window, *control));
+      facts->description = ToWide(control->accessibleDescription);
+      facts->automationIdentifier = ToWide(control->name);
+      facts->graphic = control->kind == ControlKind::picture;
+      AnswerAccessibleObject(made, facts.get());
+      accessible_.emplace_back(made, std::move(facts));
+    }
     SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
                  FALSE);
   }
@@ -91,6 +117,7 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
 
 void DescribedControls::LayOut(const PixelRatio& ratio) {
   ratio_ = ratio;
+  DeleteNarrowedFonts();
   FontSet previous;
   previous.Swap(fonts_);
   for (const auto& [control, window] : controls_) {
@@ -108,6 +135,19 @@ HWND DescribedControls::Find(std::string_view name) const {
     if (control->name == name) return window;
   }
   return nullptr;
+}
+
+void DescribedControls::SetAccessibleDescription(std::string_view name,
+                                                 std::string_view description) {
+  HWND control = Find(name);
+  for (auto& [made, facts] : accessible_) {
+    if (made != control) continue;
+    std::wstring changed = ToWide(description);
+    if (changed == facts->description) return;
+    facts->description = std::move(changed);
+    DescriptionChanged(control);
+    return;
+  }
 }
 
 const ControlDescription* DescribedControls::Describe(HWND window) const {
@@ -142,6 +182,42 @@ LRESULT DescribedControls::Colour(HDC device, HWND window) {
   return reinterpret_cast<LRESULT>(Brush(background));
 }
 
+HFONT DescribedControls::NarrowedFont(const ControlDescription& control, const std::wstring& text,
+                                      HDC device, int width) {
+  for (const auto& [made, font] : narrowed_) {
+    if (made == &control) return font;
+  }
+  // The widest of the face's narrowed widths in which the text fits; none narrow enough leaves
+  // the narrowest.
+  HFONT regular = fonts_.Font(control.font, ratio_);
+  LOGFONTW face{};
+  GetObjectW(regular, sizeof face, &face);
+  TEXTMETRICW metrics{};
+  HGDIOBJ previous = SelectObject(device, regular);
+  GetTextMetricsW(device, &metrics);
+  HFONT narrowed = nullptr;
+  for (LONG average = metrics.tmAveCharWidth; average >= 1; --average) {
+    if (narrowed != nullptr) DeleteObject(narrowed);
+    face.lfWidth = average;
+    narrowed = CreateFontIndirectW(&face);
+    if (narrowed == nullptr) break;
+    SelectObject(device, narrowed);
+    SIZE extent{};
+    GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &extent);
+    if (extent.cx <= width) break;
+  }
+  SelectObject(device, previous);
+  narrowed_.emplace_back(&control, narrowed);
+  return narrowed;
+}
+
+void DescribedControls::DeleteNarrowedFonts() {
+  for (const auto& [control, font] : narrowed_) {
+    if (font != nullptr) DeleteObject(font);
+  }
+  narrowed_.clear();
+}
+
 bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
   const ControlDescription* control = Describe(item.hwndItem);
   if (control == nullptr || control->kind != ControlKind::caption || window_ == nullptr) {
@@ -155,21 +231,34 @@ bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
   SetTextColor(device, ToColorRef(control->textColour));
   SetBkMode(device, TRANSPARENT);
   // The stand-in face runs a little wider than the face the layout was drawn with: a caption that
-  // would overrun its width (and, the long one, the window's edge) is set a little closer, each
-  // character's advance shortened in proportion, as the window on Linux narrows it.
+  // would overrun its width (and, the long one, the window's edge) is set in the same face
+  // narrowed (LOGFONT's lfWidth), every glyph and the letters' spacing narrowed alike, as the
+  // window on Linux narrows it. The face narrows by whole pixels of average width, so the text
+  // may come out narrower than its width: what is left over widens the word spaces, evenly, and
+  // the letters keep their spacing.
   const int length = static_cast<int>(text.size());
-  std::vector<INT> ends(text.size());
   SIZE extent{};
-  GetTextExtentExPointW(device, text.c_str(), length, 0, nullptr, ends.data(), &extent);
-  const LONG width = area.right - area.left;
+  GetTextExtentPoint32W(device, text.c_str(), length, &extent);
+  const int width = area.right - area.left;
   std::vector<INT> advances;
   if (extent.cx > width && width > 0) {
-    advances.resize(text.size());
-    int previous = 0;
-    for (std::size_t i = 0; i < ends.size(); ++i) {
-      const int end = MulDiv(ends[i], width, extent.cx);
-      advances[i] = end - previous;
-      previous = end;
+    if (HFONT narrowed = NarrowedFont(*control, text, device, width)) {
+      SelectObject(device, narrowed);
+      std::vector<INT> ends(text.size());
+      GetTextExtentExPointW(device, text.c_str(), length, 0, nullptr, ends.data(), &extent);
+      const auto spaces = static_cast<int>(std::count(text.begin(), text.end(), L' '));
+      const int left = std::max(0, width - static_cast<int>(extent.cx));
+      advances.resize(text.size());
+      int previous = 0;
+      int space = 0;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        advances[i] = ends[i] - previous;
+        previous = ends[i];
+        if (text[i] == L' ' && spaces > 0) {
+          advances[i] += left * (space + 1) / spaces - left * space / spaces;
+          ++space;
+        }
+      }
     }
   }
   ExtTextOutW(device, area.left, area.top, ETO_CLIPPED, &area, text.c_str(),
@@ -258,6 +347,7 @@ bool HandleDialogKeys(MSG& message) {
       _wcsicmp(ClassOf(message.hwnd).c_str(), L"Edit") == 0) {
     if (HWND next = GetNextDlgTabItem(root, message.hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
       SetFocus(next);
+      MarkFocusedButton(root, next);
     }
     return true;
   }

@@ -6,13 +6,16 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/window_description.h"
 #include "picture/pixel_ratio.h"
+#include "windows/accessibility.h"
 #include "windows/fonts.h"
 
 namespace pramik {
@@ -37,6 +40,9 @@ class DescribedControls {
   HWND Find(std::string_view name) const;
   // The described control a child window is; null for any other.
   const ControlDescription* Describe(HWND control) const;
+  // A control's description as screen readers hear it, changed (the picture's, after a command);
+  // they are told of the change.
+  void SetAccessibleDescription(std::string_view name, std::string_view description);
   // A control's identifier in WM_COMMAND, from its place in the description.
   static int IdentifierOf(std::size_t index);
 
@@ -55,6 +61,10 @@ class DescribedControls {
 
  private:
   HBRUSH Brush(Color colour);
+  // The face a caption's text, wider than its width, is set in; made once for each ratio.
+  HFONT NarrowedFont(const ControlDescription& control, const std::wstring& text, HDC device,
+                     int width);
+  void DeleteNarrowedFonts();
 
   const WindowDescription* window_ = nullptr;
   HWND parent_ = nullptr;
@@ -62,6 +72,9 @@ class DescribedControls {
   FontSet fonts_;
   std::vector<std::pair<const ControlDescription*, HWND>> controls_;
   std::vector<std::pair<Color, HBRUSH>> brushes_;
+  std::vector<std::pair<const ControlDescription*, HFONT>> narrowed_;
+  // What the fields, text boxes and the picture tell screen readers, for as long as they live.
+  std::vector<std::pair<HWND, std::unique_ptr<AccessibleFacts>>> accessible_;
 };
 
 // Registers a top-level window class named after the window, with its background colour and the

@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/drawing_description.h"
 #include "app/window_description.h"
+#include "windows/accessibility.h"
 #include "windows/unit2.h"
 #include "windows/wide_text.h"
 #include "windows/window_layout.h"
@@ -159,6 +161,7 @@ TForm1::TForm1(const MessageBoxes& boxes) : boxes_(boxes) {
   Button4 = controls_.Find("Button4");
   Button3 = controls_.Find("Button3");
   focus_ = Edit1;
+  DescribePicture();
 }
 
 TForm1::~TForm1() {
@@ -188,9 +191,13 @@ void TForm1::Button1Click() {
     SendMessageW(field, EM_SETREADONLY, FALSE, 0);
   }
   const DrawOutcome outcome = document_.Draw(Texts(), obrazek);
-  if (outcome) return;
+  if (outcome) {
+    DescribePicture();
+    Announce(document_.Announcement());
+    return;
+  }
   // An arithmetic fault abandons the command where it happened, with whatever was changed so far
-  // left as it is.
+  // left as it is, and so does the description.
   const DrawFailure& failure = outcome.error();
   if (failure.kind == DrawFailure::Kind::arithmeticFault) {
     boxes_.ShowFault(window_, failure.message);
@@ -205,6 +212,7 @@ void TForm1::Button2Click() {
   SetWindowTextW(Edit2, L"");
   for (HWND field : {Edit4, Edit5, Edit6, Edit7}) SendMessageW(field, EM_SETREADONLY, TRUE, 0);
   SetFocus(Edit1);
+  Announce(AnnounceNewInput());
 }
 
 void TForm1::Button3Click() {
@@ -224,8 +232,22 @@ void TForm1::Button4Click() {
       obrazek,
       PixelRect{0, 0, laidOut(outer.right - outer.left), laidOut(outer.bottom - outer.top)},
       ratio_.value());
+  DescribePicture();
   for (HWND field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) SetWindowTextW(field, L"");
   SetFocus(Edit1);
+  Announce(AnnounceErased());
+}
+
+void TForm1::DescribePicture() {
+  controls_.SetAccessibleDescription("obrazek", document_.Description());
+  HWND picture = obrazek.window();
+  const LONG style = GetWindowLongW(picture, GWL_STYLE);
+  const bool drawn = obrazek.IsVisible() && obrazek.HasBitmap();
+  SetWindowLongW(picture, GWL_STYLE, drawn ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+void TForm1::Announce(std::string_view text) {
+  pramik::Announce(obrazek.window(), text);
 }
 
 void TForm1::Oprogramu1Click() {

@@ -80,6 +80,11 @@ class TForm1 {
   void ChangeDpi(unsigned dotsPerInch, const RECT& suggested);
   HWND Field(FieldRole role) const;
   PlotTexts Texts() const;
+  // After a command: the picture's description as it now stands, and whether the picture takes
+  // the focus (once something is drawn on it, last in the tab order).
+  void DescribePicture();
+  // Says what a command has done, without moving the focus.
+  void Announce(std::string_view text);
 
   // The controls the commands work on, made from the window's description and named as there.
   HWND Edit1 = nullptr;

@@ -38,12 +38,16 @@ int FontPixelHeight(const FontDescription& font, const PixelRatio& ratio) {
 }
 
 std::vector<const ControlDescription*> CreationOrder(const WindowDescription& window) {
+  // The picture, once drawn on, takes its place in the order too: it is made there.
+  const auto placeInTabOrder = [](const ControlDescription& control) {
+    return control.tabOrder ? control.tabOrder : control.tabOrderWhenDrawn;
+  };
   std::vector<const ControlDescription*> focusable;
   for (const ControlDescription& control : window.controls) {
-    if (control.tabOrder) focusable.push_back(&control);
+    if (placeInTabOrder(control)) focusable.push_back(&control);
   }
-  std::stable_sort(focusable.begin(), focusable.end(), [](const auto* one, const auto* other) {
-    return *one->tabOrder < *other->tabOrder;
+  std::stable_sort(focusable.begin(), focusable.end(), [&](const auto* one, const auto* other) {
+    return *placeInTabOrder(*one) < *placeInTabOrder(*other);
   });
   std::vector<const ControlDescription*> order;
   for (const ControlDescription* control : focusable) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, FieldsKeepTheWindowColourWhenReadOnly) {
 
 // Each caption drawn onto a bitmap wider than it: its whole text in its colours, nothing past its
 // laid-out width even where the stand-in face runs wider, and a text that runs wider reaching
-// that width, narrowed rather than cut.
+// that width, condensed rather than cut.
 TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
   constexpr std::uint32_t kUntouched = 0x123456;
   for (const ControlDescription& control : MainWindow().controls) {
@@ -324,11 +325,135 @@ TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
       const auto natural =
           std::count_if(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height,
                         [&](std::uint32_t pixel) { return (pixel & 0xffffffu) == textPixel; });
-      EXPECT_GE(textPixels * 100, natural * 99) << "of " << natural << " pixels of ink";
+      // Condensed as a whole, the ink shrinks with the face, by less than a fifth.
+      EXPECT_GE(textPixels * 100, natural * 80) << "of " << natural << " pixels of ink";
     }
     SelectObject(device, previous);
     DeleteDC(device);
     DeleteObject(bitmap);
+  }
+}
+
+// The columns of a caption drawn by the window that hold ink, over its laid-out width.
+std::vector<bool> InkColumns(HWND window, HWND caption, int width, int height, Color ink) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::vector<bool> columns(static_cast<std::size_t>(width), false);
+  if (bitmap == nullptr) return columns;
+  HDC device = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(device, bitmap);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_STATIC;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(caption));
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = caption;
+  item.hDC = device;
+  item.rcItem = {0, 0, width, height};
+  SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu) ==
+          (PixelValue(ink) & 0xffffffu)) {
+        columns[static_cast<std::size_t>(x)] = true;
+      }
+    }
+  }
+  SelectObject(device, previous);
+  DeleteDC(device);
+  DeleteObject(bitmap);
+  return columns;
+}
+
+// The widest blank runs between ink, as many as the text has word spaces, left to right.
+std::vector<int> WordGaps(const std::vector<bool>& columns, std::size_t words) {
+  std::vector<std::pair<int, int>> runs;  // (width, start)
+  const auto first = std::find(columns.begin(), columns.end(), true);
+  int start = -1;
+  for (auto at = first; at != columns.end(); ++at) {
+    const int x = static_cast<int>(at - columns.begin());
+    if (!*at && start < 0) start = x;
+    if (*at && start >= 0) {
+      runs.emplace_back(x - start, start);
+      start = -1;
+    }
+  }
+  std::stable_sort(runs.begin(), runs.end(), [](auto one, auto other) { return one > other; });
+  runs.resize(std::min(runs.size(), words));
+  std::sort(runs.begin(), runs.end(),
+            [](auto one, auto other) { return one.second < other.second; });
+  std::vector<int> gaps;
+  for (const auto& run : runs) gaps.push_back(run.first);
+  return gaps;
+}
+
+// The long caption, wider in the stand-in face than laid out, is condensed as the Linux window
+// condenses it: the face narrowed as a whole, so every gap between words narrows by the same
+// ratio as the text. The Linux window's gap is the caption's face's own gap times that ratio,
+// to the pixel; each word gap here is at least that less a pixel. Squeezing each letter's
+// advance instead takes the whole loss from the gaps.
+TEST_F(MainWindowTest, ALongCaptionIsCondensedKeepingItsWordGaps) {
+  const ControlDescription& described = *FindControl(MainWindow(), "Label7");
+  const std::wstring text = ToWide(described.text);
+  const auto words = static_cast<std::size_t>(std::count(text.begin(), text.end(), L' '));
+  for (const unsigned dpi : {96u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(Form().window(), &outer);
+    SendMessageW(Form().window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    HWND caption = Control("Label7");
+    const LayoutRect place = Scaled(described.place, RatioForDpi(dpi));
+    const std::vector<bool> condensed =
+        InkColumns(Form().window(), caption, place.width, place.height, described.textColour);
+
+    // The same text in the caption's face at its natural width.
+    HDC device = CreateCompatibleDC(nullptr);
+    SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0)));
+    SIZE natural{};
+    GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &natural);
+    const int naturalWidth = natural.cx + 8;
+    BITMAPINFO info{};
+    info.bmiHeader = {
+        sizeof info.bmiHeader, naturalWidth, -place.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    std::fill(pixels, pixels + static_cast<std::size_t>(naturalWidth) * place.height, 0xffffffu);
+    HGDIOBJ previous = SelectObject(device, bitmap);
+    SetTextColor(device, RGB(0, 0, 0));
+    SetBkMode(device, TRANSPARENT);
+    TextOutW(device, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    std::vector<bool> set(static_cast<std::size_t>(naturalWidth), false);
+    for (int y = 0; y < place.height; ++y) {
+      for (int x = 0; x < naturalWidth; ++x) {
+        if ((pixels[static_cast<std::size_t>(y) * naturalWidth + x] & 0xffffffu) == 0) {
+          set[static_cast<std::size_t>(x)] = true;
+        }
+      }
+    }
+    SelectObject(device, previous);
+    DeleteObject(bitmap);
+    DeleteDC(device);
+
+    ASSERT_GT(natural.cx, place.width) << "the caption needs no condensing";
+    const double ratio = static_cast<double>(place.width) / natural.cx;
+    const std::vector<int> naturalGaps = WordGaps(set, words);
+    const std::vector<int> condensedGaps = WordGaps(condensed, words);
+    ASSERT_EQ(naturalGaps.size(), words);
+    ASSERT_EQ(condensedGaps.size(), words);
+    for (std::size_t i = 0; i < words; ++i) {
+      EXPECT_GE(condensedGaps[i], std::lround(naturalGaps[i] * ratio) - 1)
+          << "word gap " << i << " of " << naturalGaps[i] << " at ratio " << ratio;
+    }
+    // Every letter is there: the ink reaches the caption's width.
+    const auto last = std::find(condensed.rbegin(), condensed.rend(), true);
+    EXPECT_GE(condensed.rend() - last, place.width - 4);
   }
 }
 
@@ -665,6 +790,56 @@ TEST_F(MainWindowTest, OProgramuShowsTheAboutWindowModallyAndItKeepsItsText) {
   }
   EXPECT_EQ(seenText, L"Napsaný text");
   EXPECT_TRUE(IsWindowEnabled(Form().window()));
+}
+
+// About is the active window from the moment it opens; Tab from its text box brings the focus
+// to Konec, which Enter then presses as it presses any focused button; and the focus comes back
+// to where it was in the main window.
+TEST_F(MainWindowTest, AboutOpensActiveAndEnterPressesItsFocusedKonec) {
+  SetFocus(Control("Edit2"));
+  const DWORD threadId = GetCurrentThreadId();
+  const auto guiThread = [threadId] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(threadId, &info);
+    return info;
+  };
+  HWND foreground = nullptr;
+  HWND active = nullptr;
+  HWND focusBeforeEnter = nullptr;
+  bool closedByEnter = false;
+  {
+    testing::WhenShown about(ToWide(AboutWindow().name), [&](HWND window) {
+      testing::WaitForWindow(
+          [&] { return IsChild(window, guiThread().hwndFocus) ? window : nullptr; },
+          std::chrono::seconds(5));
+      foreground = GetForegroundWindow();
+      active = guiThread().hwndActive;
+      HWND memo = about_->Control("Memo1");
+      HWND konec = about_->Control("Button1");
+      PostMessageW(memo, WM_KEYDOWN, VK_TAB, 0);
+      PostMessageW(memo, WM_KEYUP, VK_TAB, 0);
+      testing::WaitForWindow([&] { return guiThread().hwndFocus == konec ? konec : nullptr; },
+                             std::chrono::seconds(5));
+      focusBeforeEnter = guiThread().hwndFocus;
+      PostMessageW(konec, WM_KEYDOWN, VK_RETURN, 0);
+      PostMessageW(konec, WM_KEYUP, VK_RETURN, 0);
+      closedByEnter =
+          testing::WaitForWindow([&] { return IsWindowVisible(window) ? nullptr : window; },
+                                 std::chrono::seconds(5)) != nullptr;
+      // Closed all the same, so that the test goes on.
+      if (!closedByEnter) PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    SendMessageW(Form().window(), WM_COMMAND,
+                 MAKEWPARAM(GetMenuItemID(GetMenu(Form().window()), 0), 0), 0);
+  }
+  EXPECT_EQ(foreground, about_->window());
+  EXPECT_EQ(active, about_->window());
+  EXPECT_EQ(focusBeforeEnter, about_->Control("Button1"));
+  EXPECT_TRUE(closedByEnter);
+  Pump();
+  EXPECT_EQ(GetForegroundWindow(), Form().window());
+  EXPECT_EQ(FocusName(), "Edit2");
 }
 
 TEST_F(MainWindowTest, KonecAsksAndOnlyYesCloses) {
