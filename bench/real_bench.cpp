@@ -41,7 +41,7 @@ void DrawInitialRequest(benchmark::State& state) {
 BENCHMARK(DrawInitialRequest);
 
 void DrawOnBitmap(benchmark::State& state, const PlotTexts& texts) {
-  const TPlotRequest request = std::get<TPlotRequest>(Validate(texts));
+  const TPlotRequest request = Validate(texts).value();
   BitmapCanvas canvas([] { return PixelSize{649, 441}; });
   FixedPicture picture(649, 441, canvas);
   Draw(request, picture);  // the bitmap made and the step shapes known before timing
