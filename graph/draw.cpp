@@ -49,17 +49,21 @@ Fault ComputeLine(const TPlotRequest& request, const Geometry& g, std::vector<st
   try {
     Real xExtent;
     Real yExtent;
+    // Integers converted exactly, which cannot fault: the same values in every column.
+    const Real columns(g.xr);
+    const Real rowScale(g.yr);
+    const Real one(1);
     rows.reserve(static_cast<std::size_t>(g.xr + 1));
     for (std::int64_t i = 0; i <= g.xr; ++i) {
       if (i == 0) xExtent = request.Xmax - request.Xmin;
       const Real product = Real(i) * xExtent;
-      const Real quotient = product / Real(g.xr);
+      const Real quotient = product / columns;
       const Real t = request.Xmin + quotient;
       const Real y = request.a * t + request.b;
       const Real above = y - request.Ymin;
       if (i == 0) yExtent = request.Ymax - request.Ymin;
       const Real share = above / yExtent;
-      rows.push_back(RoundToInt((Real(1) - share) * Real(g.yr)));
+      rows.push_back(RoundToInt((one - share) * rowScale));
     }
   } catch (const ArithmeticFault& fault) {
     return fault.kind();
