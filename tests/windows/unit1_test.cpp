@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/window_description.h"
@@ -141,6 +143,16 @@ class MainWindowTest : public ::testing::Test {
       }
     }
     return "(none)";
+  }
+  // The focus once a closed box has given it back: wine hands the activation back through
+  // messages of its own, which arrive later on a loaded machine, so they are pumped for a while.
+  std::string FocusNameOnceSettled(std::string_view expected) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (FocusName() != expected && std::chrono::steady_clock::now() < end) {
+      Pump();
+      Sleep(10);
+    }
+    return FocusName();
   }
   // The DIB section the picture shows, as it stands after the window has repainted.
   void ExpectShown(const PixelBuffer& expected) {
@@ -498,7 +510,7 @@ TEST_F(MainWindowTest, AWrongEntryIsReportedInTheInformationBoxWithTheFocusOnIt)
   EXPECT_EQ(box.text, L"Chybn\u011b zadan\u00fd \u00fadaj b");
   EXPECT_EQ(box.icon, nullptr);
   EXPECT_EQ(box.buttons, std::vector<std::wstring>{L"OK"});
-  EXPECT_EQ(FocusName(), "Edit2");
+  EXPECT_EQ(FocusNameOnceSettled("Edit2"), "Edit2");
   EXPECT_FALSE(Form().Picture().HasBitmap());
 }
 
@@ -837,9 +849,8 @@ TEST_F(MainWindowTest, AboutOpensActiveAndEnterPressesItsFocusedKonec) {
   EXPECT_EQ(active, about_->window());
   EXPECT_EQ(focusBeforeEnter, about_->Control("Button1"));
   EXPECT_TRUE(closedByEnter);
-  Pump();
+  EXPECT_EQ(FocusNameOnceSettled("Edit2"), "Edit2");
   EXPECT_EQ(GetForegroundWindow(), Form().window());
-  EXPECT_EQ(FocusName(), "Edit2");
 }
 
 TEST_F(MainWindowTest, KonecAsksAndOnlyYesCloses) {
