@@ -207,23 +207,26 @@ QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold) {
   return StandInFont(scale(pixelHeight), bold);
 }
 
-void FrameFitter::Place(QWidget& window, const LayoutScale& scale, QRect outer) {
-  outer.setSize(scale(outer.size()));
-  outerSize_ = outer.size();
+void PlaceByClientArea(QWidget& window, const WindowDescription& described,
+                       const LayoutScale& scale, const QMenuBar* menuBar) {
+  QSize size = scale(QSize(described.client.width, described.client.height));
+  // The menu bar takes the height the window's layout gives it at the window's width.
+  if (menuBar != nullptr && !menuBar->isHidden()) {
+    int menuBarHeight = menuBar->heightForWidth(std::max(size.width(), menuBar->minimumWidth()));
+    if (menuBarHeight < 0) menuBarHeight = menuBar->sizeHint().height();
+    size.rheight() += std::clamp(menuBarHeight, menuBar->minimumHeight(), menuBar->maximumHeight());
+  }
   // move() places a top-level window's frame, resize() sizes what lies inside it.
-  window.move(outer.topLeft());
-  window.resize(outer.size());
-}
-
-void FrameFitter::Notice(QWidget& window, const QEvent& event) {
-  if (fitted_) return;
-  const QEvent::Type type = event.type();
-  if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return;
-  const QRect frame = window.frameGeometry();
-  const QRect inner = window.geometry();
-  if (frame.size() == inner.size()) return;
-  fitted_ = true;
-  window.resize(outerSize_ - (frame.size() - inner.size()));
+  window.move(described.outer.left, described.outer.top);
+  window.resize(size);
+  // On a scaled screen Qt asks the window manager to size the window in steps of one logical
+  // pixel in device pixels, rounded (2 at a ratio of 1.5), counted from a base size of 0: a
+  // manager that keeps to the steps would cut the client area down to a multiple of them.
+  // Counted from the window's own size, they leave it whole.
+  window.setBaseSize(size);
+  // Where no smallest size is given, the base size would stand for it; a window without a
+  // layout to give one may still be shrunk.
+  if (window.layout() == nullptr && window.minimumSize().isNull()) window.setMinimumSize(1, 1);
 }
 
 }  // namespace pramik

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <QColor>
-#include <QEvent>
 #include <QFont>
 #include <QObject>
 #include <QRect>
@@ -74,21 +73,13 @@ void MakeControls(const WindowDescription& window, QWidget& client, const Layout
 void AddMenuItems(const MenuDescription& menu, QMenuBar& bar);
 void AddMenuItems(const MenuDescription& menu, QMenu& popup);
 
-// Gives a top-level window its laid-out outer rectangle, and keeps the outer size right once the
-// frame is known. A window passes it every event; on the first show, move or resize after the
-// window manager has framed the window, it shrinks the window once so that frame and window
-// together come to the size.
-class FrameFitter {
- public:
-  // Places the window so that its outer rectangle (frame included) is the laid-out one, scaled.
-  // Until a window manager has framed the window, the window itself takes the whole rectangle,
-  // which is also right where there is no frame at all.
-  void Place(QWidget& window, const LayoutScale& scale, QRect outer);
-  void Notice(QWidget& window, const QEvent& event);
-
- private:
-  QSize outerSize_;
-  bool fitted_ = false;
-};
+// Places a top-level window at its laid-out place on the screen and sizes it by its client area:
+// the laid-out client size, scaled, with the menu bar (if any) on top of it. The frame is left to
+// the window manager: it draws the frame in the screen's own pixels, unscaled, so a window sized
+// by its outer rectangle would take the frame's pixels out of its client area at every
+// device-pixel ratio but 1. Sized by its client area, the window is the same number of laid-out
+// pixels at every ratio, and its device pixels are the ratio-1 ones times the ratio, rounded.
+void PlaceByClientArea(QWidget& window, const WindowDescription& described,
+                       const LayoutScale& scale, const QMenuBar* menuBar = nullptr);
 
 }  // namespace pramik

@@ -109,7 +109,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Kopirovatobrazek1, &QAction::triggered, this, &TForm1::Kopirovatobrazek1Click);
   ConnectHandler(Ulozitobrazek1, &QAction::triggered, this, &TForm1::Ulozitobrazek1Click);
 
-  frameFitter_.Place(*this, scale, ToQRect(window.outer));
+  PlaceByClientArea(*this, window, scale, menuBar());
 }
 
 TForm1::~TForm1() = default;
@@ -274,11 +274,6 @@ void TForm1::CommitDataRequest(QSessionManager& manager) {
   const bool mayEnd = QueryEndSession();
   manager.release();
   if (!mayEnd) manager.cancel();
-}
-
-bool TForm1::event(QEvent* event) {
-  frameFitter_.Notice(*this, *event);
-  return QMainWindow::event(event);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -70,7 +70,6 @@ class TForm1 final : public QMainWindow {
   bool QueryEndSession();
 
  protected:
-  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The picture takes no mouse input, so its right clicks arrive here.
@@ -106,7 +105,6 @@ class TForm1 final : public QMainWindow {
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
-  FrameFitter frameFitter_;
   // What was drawn on the picture: its description, and the strokes of the saved SVG.
   PlotDocument document_;
   SavePathChooser chooseSavePath_;

@@ -51,7 +51,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, kWindowFlags) {
   Memo1->setPlainText(lines.join(QLatin1Char('\n')));
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
-  frameFitter_.Place(*this, scale, ToQRect(window.outer));
+  PlaceByClientArea(*this, window, scale);
 }
 
 void TForm2::SetOwner(QWidget* owner) {
@@ -86,11 +86,6 @@ void TForm2::GiveFocusBack(QWidget& control) {
 
 void TForm2::Button1Click() {
   close();
-}
-
-bool TForm2::event(QEvent* event) {
-  frameFitter_.Notice(*this, *event);
-  return QWidget::event(event);
 }
 
 void TForm2::hideEvent(QHideEvent* event) {

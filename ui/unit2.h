@@ -29,7 +29,6 @@ class TForm2 final : public QWidget {
   void Button1Click();
 
  protected:
-  bool event(QEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
@@ -39,7 +38,6 @@ class TForm2 final : public QWidget {
   static void GiveFocusBack(QWidget& control);
 
   QEventLoop* modalLoop_ = nullptr;
-  FrameFitter frameFitter_;
 };
 
 }  // namespace pramik

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QThread>
 
+#include "picture/pixel_ratio.h"
+
 namespace {
 
 // The picture's laid-out size and the initial request's geometry (a -2, b 3, limits ±5, ±10).
@@ -23,6 +25,8 @@ constexpr int kPictureWidth = 649;
 constexpr int kPictureHeight = 441;
 constexpr int kAxisColumn = 324;
 constexpr int kAxisRow = 221;
+// The main window's laid-out client width; its height has the menu bar on top of the client area.
+constexpr int kClientWidth = 790;
 
 bool IsBlack(QRgb pixel) {
   return (pixel & 0xffffff) == 0;
@@ -81,7 +85,10 @@ class DrawInXServerTest : public QObject {
  private:
   QProcess server_;
   QProcess program_;
+  QProcess windowManager_;
   QString display_;
+  // The main window's size inside its frame at ratio 1, once measured.
+  std::optional<QSize> ratioOneSize_;
 
   // Where the picture's top-left lies in the window's screenshot: found from the two axes, the
   // longest black row and column.
@@ -142,6 +149,52 @@ class DrawInXServerTest : public QObject {
     program_.waitForFinished(5000);
   }
 
+  // The size of a window inside its frame, in the screen's pixels.
+  QSize WindowSize(const QString& window) const {
+    QSize size(-1, -1);
+    const QString info = QString::fromLatin1(
+        Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, display_));
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+      const QString field = line.trimmed();
+      if (field.startsWith(QStringLiteral("Width:"))) size.setWidth(field.mid(6).toInt());
+      if (field.startsWith(QStringLiteral("Height:"))) size.setHeight(field.mid(7).toInt());
+    }
+    return size;
+  }
+
+  // The main window's size once the window manager has framed it and it keeps still.
+  QSize SettledWindowSize(const QString& window) const {
+    QSize size = WindowSize(window);
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+      QThread::msleep(300);
+      const QSize again = WindowSize(window);
+      if (again == size) break;
+      size = again;
+    }
+    return size;
+  }
+
+  bool StartWindowManager() {
+    if (windowManager_.state() != QProcess::NotRunning) return true;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display_);
+    windowManager_.setProcessEnvironment(environment);
+    windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!windowManager_.waitForStarted(10000)) return false;
+    // It manages the screen once it has named its check window on the root window.
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+      if (Run(QStringLiteral("xprop"),
+              {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display_)
+              .contains("window id")) {
+        return true;
+      }
+      QThread::msleep(100);
+    }
+    return false;
+  }
+
   QImage Screenshot(const QString& window) const {
     return QImage::fromData(
                Run(QStringLiteral("import"),
@@ -173,6 +226,13 @@ class DrawInXServerTest : public QObject {
     if (program_.state() != QProcess::NotRunning) {
       program_.kill();
       program_.waitForFinished(5000);
+    }
+    if (windowManager_.state() != QProcess::NotRunning) {
+      windowManager_.terminate();
+      if (!windowManager_.waitForFinished(5000)) {
+        windowManager_.kill();
+        windowManager_.waitForFinished(5000);
+      }
     }
     if (server_.state() != QProcess::NotRunning) {
       server_.terminate();
@@ -307,6 +367,36 @@ class DrawInXServerTest : public QObject {
                             .arg(expected.height())
                             .arg(first.x())
                             .arg(first.y())));
+  }
+
+  // Under a window manager, which draws its frame in the screen's own pixels, the window's client
+  // area at a ratio is its ratio-1 size times the ratio, rounded by the picture's rule: the frame
+  // takes nothing from it. The window manager keeps to the resize steps Qt asks for (a whole
+  // number of device pixels per logical pixel, 2 at 1.5), and those must not cut it down either.
+  // The last test: the window manager stays until the end.
+  void TheClientAreaIsItsRatioOneSizeByTheRatio_data() {
+    QTest::addColumn<QString>("ratio");
+    for (const char* ratio : {"1.25", "1.5", "1.75", "2"}) {
+      QTest::newRow(ratio) << QString::fromLatin1(ratio);
+    }
+  }
+  void TheClientAreaIsItsRatioOneSizeByTheRatio() {
+    QFETCH(QString, ratio);
+    QVERIFY2(StartWindowManager(), "openbox does not start (is the openbox package installed?)");
+    if (!ratioOneSize_) {
+      const QString window = StartAndDraw(QStringLiteral("1"));
+      QVERIFY2(!window.isEmpty(), "the main window did not come up");
+      ratioOneSize_ = SettledWindowSize(window);
+      StopProgram();
+      // The laid-out client width; the height is the client area's with the menu bar on top.
+      QCOMPARE(ratioOneSize_->width(), kClientWidth);
+    }
+    const pramik::PixelRatio scale(ratio.toDouble());
+    const QSize expected(static_cast<int>(scale.Scaled(ratioOneSize_->width())),
+                         static_cast<int>(scale.Scaled(ratioOneSize_->height())));
+    const QString window = StartAndDraw(ratio);
+    QVERIFY2(!window.isEmpty(), "the main window did not come up");
+    QCOMPARE(SettledWindowSize(window), expected);
   }
 };
 

@@ -59,7 +59,10 @@ class ScaledLayoutTest : public QObject {
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.font().pixelSize(), 16);
-    QCOMPARE(form.frameGeometry().size(), scale(ToQRect(MainWindow().outer).size()));
+    const auto clientSize = [](const WindowDescription& window) {
+      return QSize(window.client.width, window.client.height);
+    };
+    QCOMPARE(form.centralWidget()->size(), scale(clientSize(MainWindow())));
     const auto laidOut = [](const WindowDescription& window, const char* name) {
       return *FindControl(window, name);
     };
@@ -80,7 +83,7 @@ class ScaledLayoutTest : public QObject {
     QCOMPARE(bitmap.pixelColor(axisColumn, bitmap.height() - 40), QColor(Qt::black));
 
     TForm2 about;
-    QCOMPARE(about.frameGeometry().size(), scale(ToQRect(AboutWindow().outer).size()));
+    QCOMPARE(about.size(), scale(clientSize(AboutWindow())));
     QCOMPARE(about.findChild<QWidget*>(QStringLiteral("Memo1"))->geometry(),
              scale(ToQRect(laidOut(AboutWindow(), "Memo1").place)));
   }

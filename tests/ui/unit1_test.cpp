@@ -130,7 +130,10 @@ class TForm1Test : public QObject {
   void WindowStandsAtItsPlaceWithItsCaptionAndMenu() {
     const WindowDescription& window = MainWindow();
     QCOMPARE(Form().objectName(), ToQString(window.name));
-    QCOMPARE(Form().frameGeometry(), ToQRect(window.outer));
+    QCOMPARE(Form().pos(), ToQRect(window.outer).topLeft());
+    QCOMPARE(Form().centralWidget()->size(), QSize(window.client.width, window.client.height));
+    // The menu bar lies on top of the client area, outside it.
+    QCOMPARE(Form().centralWidget()->geometry().top(), Form().menuBar()->geometry().bottom() + 1);
     QCOMPARE(Form().windowTitle(), ToQString(window.caption));
     QCOMPARE(Form().palette().color(QPalette::Window), ToQColor(window.background));
     QCOMPARE(Form().font().family(), StandInFamily());

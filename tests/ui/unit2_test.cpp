@@ -46,7 +46,8 @@ class TForm2Test : public QObject {
     QVERIFY(!form.isVisible());
     QCOMPARE(form.objectName(), ToQString(window.name));
     QCOMPARE(form.windowTitle(), ToQString(window.caption));
-    QCOMPARE(form.frameGeometry(), ToQRect(window.outer));
+    QCOMPARE(form.pos(), ToQRect(window.outer).topLeft());
+    QCOMPARE(form.size(), QSize(window.client.width, window.client.height));
     QCOMPARE(form.palette().color(QPalette::Window), ToQColor(window.background));
     for (const ControlDescription& described : window.controls) {
       auto* control = form.findChild<QWidget*>(ToQString(described.name));
@@ -89,7 +90,8 @@ class TForm2Test : public QObject {
     QString textAfterClick;
     WhenOpen(about, [&] {
       wasOpen = true;
-      openAt = about.frameGeometry();
+      // The frame at the laid-out place, the client area of the laid-out size inside it.
+      openAt = QRect(about.frameGeometry().topLeft(), about.size());
       focus = QApplication::focusWidget();
       // A click on the main window goes the way the window system's would, and is refused.
       const QPoint onButton2 =
@@ -104,7 +106,7 @@ class TForm2Test : public QObject {
     QVERIFY(!wasOpen);
     QTRY_VERIFY(wasOpen);
     QTRY_VERIFY(!about.isVisible());
-    QCOMPARE(openAt, QRect(127, 165, 488, 283));
+    QCOMPARE(openAt, QRect(127, 165, 480, 256));
     QCOMPARE(focus, Memo(about));
     QCOMPARE(textAfterClick, QStringLiteral("-2"));
     QVERIFY(main.isVisible());
