@@ -10,7 +10,11 @@ namespace pramik {
 
 namespace {
 
-constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
+// A popup with the overlapped window's frame, which on Windows looks and behaves the same. Wine
+// tells an X11 window manager that an owned window which is no popup is a normal window kept off
+// the taskbar, and openbox gives such a window no focus when it appears: the disabled main
+// window would stay active under the modal one. An owned popup it calls a dialog, which gets it.
+constexpr DWORD kStyle = WS_POPUP | WS_OVERLAPPEDWINDOW;
 
 std::wstring AboutText() {
   std::string text;
