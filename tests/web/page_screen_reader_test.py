@@ -164,10 +164,20 @@ def main():
     profile = tempfile.mkdtemp(prefix="pramik-" + engine + "-")
     try:
         address = "http://127.0.0.1:%d/pramik.html" % server.server_address[1]
-        browser, application = start_browser(engine, address, dict(os.environ, DISPLAY=display),
-                                              profile)
-
-        picture = wait_for(lambda: on_page(application, "Graf", pyatspi.ROLE_IMAGE))
+        # A browser that has not put the page on the bus within the wait is started once more:
+        # now and then Firefox comes up without joining the accessibility bus at all.
+        picture = None
+        for attempt in range(2):
+            if browser is not None:
+                print("the page did not reach the bus; the browser is started again")
+                browser.terminate()
+                browser.wait()
+                profile = tempfile.mkdtemp(prefix="pramik-" + engine + "-")
+            browser, application = start_browser(engine, address,
+                                                  dict(os.environ, DISPLAY=display), profile)
+            picture = wait_for(lambda: on_page(application, "Graf", pyatspi.ROLE_IMAGE))
+            if picture is not None:
+                break
         if not check(picture is not None, "the picture 'Graf' is on the bus as an image"):
             return
         check(description_becomes(picture, EMPTY),

@@ -235,6 +235,11 @@ describe(`the page's two layouts in ${engineName}`, () => {
           window.getBoundingClientRect();
           dispatchEvent(new Event('resize'));
         }
+        // The redraw may first wait for the glyph tables of the new ratio to arrive, which on a
+        // loaded machine takes longer than a few frames; then a few more frames, in which no
+        // second redraw may follow.
+        const end = performance.now() + 20000;
+        while (count() === before && performance.now() < end) await frames(1);
         await frames(4);
         await new Promise((resolve) => setTimeout(resolve, 200));
         await frames(2);
