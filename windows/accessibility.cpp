@@ -103,20 +103,21 @@ bool IsReadOnlyEdit(HWND control) {
          (GetWindowLongW(control, GWL_STYLE) & ES_READONLY) != 0;
 }
 
-// The control's MSAA object: the system's own for its window, with the facts' name, role,
-// description and read-only state in place of the system's.
-class ControlAccessible final : public IAccessible {
+// The reference count and the interface lookup every object this file hands to COM shares. It
+// answers for IUnknown and for each interface of Answered with its one Interface, and deletes
+// itself with its last reference.
+template <typename Interface, typename... Answered>
+class ComObject : public Interface {
  public:
-  ControlAccessible(HWND control, IAccessible* standard) : control_(control), standard_(standard) {}
-  ControlAccessible(const ControlAccessible&) = delete;
-  ControlAccessible& operator=(const ControlAccessible&) = delete;
+  ComObject() = default;
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID asked, void** object) override {
     if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(asked, __uuidof(IUnknown)) || IsEqualIID(asked, __uuidof(IDispatch)) ||
-        IsEqualIID(asked, __uuidof(IAccessible))) {
-      *object = static_cast<IAccessible*>(this);
-      AddRef();
+    if (IsEqualIID(asked, __uuidof(IUnknown)) || (IsEqualIID(asked, __uuidof(Answered)) || ...)) {
+      *object = static_cast<Interface*>(this);
+      this->AddRef();
       return S_OK;
     }
     *object = nullptr;
@@ -128,6 +129,19 @@ class ControlAccessible final : public IAccessible {
     if (left == 0) delete this;
     return left;
   }
+
+ protected:
+  virtual ~ComObject() = default;
+
+ private:
+  std::atomic<ULONG> references_{1};
+};
+
+// The control's MSAA object: the system's own for its window, with the facts' name, role,
+// description and read-only state in place of the system's.
+class ControlAccessible final : public ComObject<IAccessible, IDispatch, IAccessible> {
+ public:
+  ControlAccessible(HWND control, IAccessible* standard) : control_(control), standard_(standard) {}
 
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
     return standard_->GetTypeInfoCount(count);
@@ -246,39 +260,19 @@ class ControlAccessible final : public IAccessible {
   }
 
  private:
-  ~ControlAccessible() { standard_->Release(); }
+  ~ControlAccessible() override { standard_->Release(); }
 
   HWND control_;
   IAccessible* standard_;
-  std::atomic<ULONG> references_{1};
 };
 
 // The picture's UI Automation element: an Image with the picture's name, and its description
 // as both the full description and the help text (which older readers read). Whatever else a
 // client asks is the system's, for the window.
-class PictureProvider final : public IRawElementProviderSimple {
+class PictureProvider final
+    : public ComObject<IRawElementProviderSimple, IRawElementProviderSimple> {
  public:
   explicit PictureProvider(HWND control) : control_(control) {}
-  PictureProvider(const PictureProvider&) = delete;
-  PictureProvider& operator=(const PictureProvider&) = delete;
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID asked, void** object) override {
-    if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(asked, __uuidof(IUnknown)) ||
-        IsEqualIID(asked, __uuidof(IRawElementProviderSimple))) {
-      *object = static_cast<IRawElementProviderSimple*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const ULONG left = --references_;
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override {
     if (options == nullptr) return E_POINTER;
@@ -338,10 +332,9 @@ class PictureProvider final : public IRawElementProviderSimple {
   }
 
  private:
-  ~PictureProvider() = default;
+  ~PictureProvider() override = default;
 
   HWND control_;
-  std::atomic<ULONG> references_{1};
 };
 
 // The object asked for, handed over as WM_GETOBJECT's answer; none for what the system answers.
