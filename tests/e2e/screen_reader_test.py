@@ -21,40 +21,16 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import atspi_checks  # noqa: E402
+from atspi_checks import check, failures, pump  # noqa: E402
+
 PRESS_LIMIT = 1.0  # seconds an action may take to return
 WAIT = 20.0  # seconds to wait for something to appear
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok     " if condition else "FAILED ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def pump(seconds):
-    """Lets AT-SPI's events arrive for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
 
 def wait_for(find, seconds=WAIT):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.05)
-        try:
-            found = find()
-        except GLib.Error:
-            found = None
-        if found:
-            return found
-    return None
+    return atspi_checks.wait_for(find, seconds, 0.05)
 
 
 class Listener:

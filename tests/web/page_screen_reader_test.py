@@ -19,13 +19,16 @@ import subprocess
 import sys
 import tempfile
 import threading
-import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import atspi_checks  # noqa: E402
+from atspi_checks import check, failures, pump  # noqa: E402
 
 WAIT = 60.0  # seconds to wait for something to appear: WebKit starts slowly under load
 
@@ -41,37 +44,9 @@ FIELDS = [
     ("Ymax", "Horní mez osy y, kladná"),
 ]
 
-failures = []
-
-
-def check(condition, what):
-    print(("ok     " if condition else "FAILED ") + what, flush=True)
-    if not condition:
-        failures.append(what)
-    return condition
-
-
-def pump(seconds):
-    """Lets AT-SPI's events arrive for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        while context.iteration(False):
-            pass
-        time.sleep(0.01)
-
 
 def wait_for(find, seconds=WAIT):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump(0.1)
-        try:
-            found = find()
-        except GLib.Error:
-            found = None
-        if found:
-            return found
-    return None
+    return atspi_checks.wait_for(find, seconds, 0.1)
 
 
 def on_page(application, name, role):
