@@ -35,3 +35,16 @@ endfunction()
 function(add_ui_test name)
   _pramik_qt_test(ui ${name} LIBS ui ${ARGN})
 endfunction()
+
+# A test on a private session bus (dbus-run-session) with AT-SPI, the accessibility bus, started
+# in it. The accessibility bus puts its socket in the runtime folder, or in the home folder's
+# cache where there is none; two such tests sharing that place at once lose their bus to
+# whichever ends first. So each gets a runtime folder of its own in the build tree.
+function(add_accessibility_bus_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 TEST "" "" "COMMAND")
+  set(runtime "${CMAKE_CURRENT_BINARY_DIR}/${name}-runtime")
+  file(MAKE_DIRECTORY "${runtime}")
+  file(CHMOD "${runtime}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  add_test(NAME ${name} COMMAND dbus-run-session -- ${TEST_COMMAND})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "XDG_RUNTIME_DIR=${runtime}")
+endfunction()
