@@ -12,7 +12,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { launchEngine, miniBrowser, startXvfb, waitFor } from './engines.mjs';
-import { kTypes, serveSite, siteDir } from './support.mjs';
+import { kTypes, listenOnLoopback, serveSite, siteDir } from './support.mjs';
 
 const engineName = process.env.PRAMIK_ENGINE || 'chromium';
 // Generous: Firefox and WebKit take seconds to start under load.
@@ -55,24 +55,7 @@ function serveStatically({ etag }) {
     }
     response.writeHead(200, headers).end(bytes);
   });
-  const sockets = new Set();
-  server.on('connection', (socket) => {
-    sockets.add(socket);
-    socket.on('close', () => sockets.delete(socket));
-  });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
-      resolve({
-        base: `http://127.0.0.1:${server.address().port}/`,
-        requests,
-        close: () =>
-          new Promise((done) => {
-            for (const socket of sockets) socket.destroy();
-            server.close(done);
-          }),
-      });
-    });
-  });
+  return listenOnLoopback(server, { requests });
 }
 
 const coreReady = (page) =>

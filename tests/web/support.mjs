@@ -60,7 +60,13 @@ export function serveSite({ aliases = {}, extra = {} } = {}) {
     });
     fs.createReadStream(file).pipe(response);
   });
-  // Connections kept alive by the browser would hold close() up.
+  return listenOnLoopback(server);
+}
+
+// Starts a test's server on a free port of this machine. Resolves with its base address, a
+// close() that does not wait for the connections the browser keeps alive, and the fields of
+// `more`.
+export function listenOnLoopback(server, more = {}) {
   const sockets = new Set();
   server.on('connection', (socket) => {
     sockets.add(socket);
@@ -69,6 +75,7 @@ export function serveSite({ aliases = {}, extra = {} } = {}) {
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => {
       resolve({
+        ...more,
         base: `http://127.0.0.1:${server.address().port}/`,
         close: () =>
           new Promise((done) => {
