@@ -267,6 +267,19 @@ TEST_F(MainWindowTest, FieldsKeepTheWindowColourWhenReadOnly) {
   DeleteDC(device);
 }
 
+// Has the window draw its owner-drawn caption into device, over width x height from its corner,
+// as it does when the caption is painted; what the window answers.
+LRESULT DrawCaption(HWND window, HWND caption, HDC device, int width, int height) {
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_STATIC;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(caption));
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = caption;
+  item.hDC = device;
+  item.rcItem = {0, 0, width, height};
+  return SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
 // Each caption drawn onto a bitmap wider than it: its whole text in its colours, nothing past its
 // laid-out width even where the stand-in face runs wider, and a text that runs wider reaching
 // that width, condensed rather than cut.
@@ -289,16 +302,7 @@ TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
     std::fill(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height, kUntouched);
     HDC device = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(device, bitmap);
-    DRAWITEMSTRUCT item{};
-    item.CtlType = ODT_STATIC;
-    item.CtlID = static_cast<UINT>(GetDlgCtrlID(caption));
-    item.itemAction = ODA_DRAWENTIRE;
-    item.hwndItem = caption;
-    item.hDC = device;
-    item.rcItem = {0, 0, width, height};
-    EXPECT_EQ(
-        SendMessageW(Form().window(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)),
-        TRUE);
+    EXPECT_EQ(DrawCaption(Form().window(), caption, device, width, height), TRUE);
     GdiFlush();
     const Color background = control.background.value_or(MainWindow().background);
     const std::uint32_t backgroundPixel = PixelValue(background) & 0xffffffu;
@@ -356,14 +360,7 @@ std::vector<bool> InkColumns(HWND window, HWND caption, int width, int height, C
   if (bitmap == nullptr) return columns;
   HDC device = CreateCompatibleDC(nullptr);
   HGDIOBJ previous = SelectObject(device, bitmap);
-  DRAWITEMSTRUCT item{};
-  item.CtlType = ODT_STATIC;
-  item.CtlID = static_cast<UINT>(GetDlgCtrlID(caption));
-  item.itemAction = ODA_DRAWENTIRE;
-  item.hwndItem = caption;
-  item.hDC = device;
-  item.rcItem = {0, 0, width, height};
-  SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+  DrawCaption(window, caption, device, width, height);
   GdiFlush();
   const auto* pixels = static_cast<const std::uint32_t*>(bits);
   for (int y = 0; y < height; ++y) {
