@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
+#include "graph/line_rows.h"
 #include "numeric/real.h"
 
 namespace pramik {
@@ -42,45 +44,16 @@ void DrawAxes(Canvas& canvas, const Geometry& g) {
   for (std::int64_t i = 0; i <= g.yr; ++i) canvas.LineTo({g.cx, i});
 }
 
-// One point per column, up to a fault. Xmax - Xmin and Ymax - Ymin are the same in every column,
-// so they are computed once, at the place the first column's formula computes them: a fault then
-// happens at the same operation, with the same message, as when every column computes them anew.
-Fault ComputeLine(const TPlotRequest& request, const Geometry& g, std::vector<std::int64_t>& rows) {
-  try {
-    Real xExtent;
-    Real yExtent;
-    // Integers converted exactly, which cannot fault: the same values in every column.
-    const Real columns(g.xr);
-    const Real rowScale(g.yr);
-    const Real one(1);
-    rows.reserve(static_cast<std::size_t>(g.xr + 1));
-    for (std::int64_t i = 0; i <= g.xr; ++i) {
-      if (i == 0) xExtent = request.Xmax - request.Xmin;
-      const Real product = Real(i) * xExtent;
-      const Real quotient = product / columns;
-      const Real t = request.Xmin + quotient;
-      const Real y = request.a * t + request.b;
-      const Real above = y - request.Ymin;
-      if (i == 0) yExtent = request.Ymax - request.Ymin;
-      const Real share = above / yExtent;
-      rows.push_back(RoundToInt((one - share) * rowScale));
-    }
-  } catch (const ArithmeticFault& fault) {
-    return fault.kind();
-  }
-  return Fault::kNone;
-}
-
 // The first point is moved to, every later one joined to the one before.
 void PaintLine(Canvas& canvas, const std::vector<std::int64_t>& rows) {
+  if (rows.empty()) return;
+  std::vector<Point> points;
+  points.reserve(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Point point{static_cast<std::int64_t>(i), rows[i]};
-    if (i == 0) {
-      canvas.MoveTo(point);
-    } else {
-      canvas.LineTo(point);
-    }
+    points.push_back({static_cast<std::int64_t>(i), rows[i]});
   }
+  canvas.MoveTo(points.front());
+  canvas.PolylineTo(std::span<const Point>(points).subspan(1));
 }
 
 // The ticks of one axis: one for every integer k between the truncated limits, at the position
@@ -208,7 +181,7 @@ void DrawYTicks(Canvas& canvas, const TPlotRequest& request, const Geometry& g) 
 PreparedDrawing::PreparedDrawing(const TPlotRequest& request, Picture& picture)
     : request_(request), width_(picture.Width()), height_(picture.Height()) {
   const Geometry g(width_, height_);
-  lineFault_ = ComputeLine(request, g, rows_);
+  lineFault_ = LineRows(request, g.xr, g.yr, rows_);
   if (lineFault_ != Fault::kNone) return;
   const PixelRatio r = picture.GetCanvas().pixelRatio();
   try {

@@ -515,14 +515,18 @@ PixelRect BitmapCanvas::PaintableArea() const {
   return {0, 0, bitmap_.width(), bitmap_.height()};
 }
 
-void BitmapCanvas::PaintLine(Point from, Point to) {
-  EnsureBitmap();
-  const std::uint32_t black = PixelValue(kBlack);  // the pen's colour never changes
+int BitmapCanvas::PenWidth() {
   if (settings().penWidth != penSetting_) {
     penSetting_ = settings().penWidth;
     penWidth_ = std::min(pixelRatio().PenWidth(penSetting_), kWidestPen);
   }
-  const int penWidth = penWidth_;
+  return penWidth_;
+}
+
+void BitmapCanvas::PaintLine(Point from, Point to) {
+  EnsureBitmap();
+  const std::uint32_t black = PixelValue(kBlack);  // the pen's colour never changes
+  const int penWidth = PenWidth();
   if (bitmap_.isEmpty()) {
     // Nothing to paint on.
   } else if (penWidth <= 1) {
@@ -564,12 +568,12 @@ const std::vector<BitmapCanvas::Run>* BitmapCanvas::TickShape(StepShapes& shapes
   return &shapes.ticks.back().second;
 }
 
-bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
-  if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return false;
+const std::vector<BitmapCanvas::Run>* BitmapCanvas::StepShape(Point from, Point to, int penWidth) {
+  if (penWidth > kWidestCachedPen || !IsNear(from) || !IsNear(to)) return nullptr;
   const std::int64_t dx = to.x - from.x, dy = to.y - from.y;
   if (dx < -kLongestCachedStep || dx > kLongestCachedStep || dy < -kLongestCachedStep ||
       dy > kLongestCachedStep) {
-    return false;
+    return nullptr;
   }
   StepShapes& shapes =
       stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
@@ -579,8 +583,79 @@ bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint3
     shapes.runs[index] = MakeStepShape({dx, dy}, penWidth);
     shapes.known[index] = true;
   }
-  PaintShape(shapes.runs[index], from, to, penWidth, color);
+  return &shapes.runs[index];
+}
+
+bool BitmapCanvas::PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color) {
+  const std::vector<Run>* shape = StepShape(from, to, penWidth);
+  if (shape == nullptr) return false;
+  PaintShape(*shape, from, to, penWidth, color);
   return true;
+}
+
+// A polyline's strokes are all in the pen's one colour and read no pixel, so together they paint
+// the union of their pixels, in whatever order. Step by step, the graph's line writes every pixel
+// of it once for each of the several overlapping strokes around it, and steps far off the bitmap
+// are clipped run by run; here the strokes off the bitmap are passed over whole, and the runs of
+// each row are gathered and joined, so that each pixel is written about once.
+void BitmapCanvas::PaintPolyline(Point from, std::span<const Point> points) {
+  EnsureBitmap();
+  const int penWidth = PenWidth();
+  if (bitmap_.isEmpty() || penWidth <= 1 || penWidth > kWidestCachedPen) {
+    Canvas::PaintPolyline(from, points);
+    return;
+  }
+  const std::uint32_t black = PixelValue(kBlack);
+  const std::int64_t width = bitmap_.width(), height = bitmap_.height();
+  const std::int64_t reach = penWidth / 2;
+  // Each row's run so far, first > last for none, and the rows that have one.
+  gathered_.assign(static_cast<std::size_t>(height), Run{0, 1, 0});
+  gatheredRows_.clear();
+  Run* const runs = gathered_.data();
+  const auto gather = [&](std::int64_t row, std::int64_t first, std::int64_t last) {
+    Run& run = runs[row];
+    if (run.first > run.last) {
+      run = {row, first, last};
+      gatheredRows_.push_back(row);
+    } else if (first <= run.last + 1 && last + 1 >= run.first) {
+      run.first = std::min(run.first, first);
+      run.last = std::max(run.last, last);
+    } else {
+      // Apart from the run so far: that one is painted now, and this one gathered in its place.
+      Span(bitmap_, row, run.first, run.last, black);
+      run.first = first;
+      run.last = last;
+    }
+  };
+  for (const Point& to : points) {
+    const Point start = from;
+    from = to;
+    // Every pixel of the stroke lies within its ends' box widened by half the pen.
+    const std::int64_t left = SaturatingSubtract(std::min(start.x, to.x), reach);
+    const std::int64_t right = SaturatingAdd(std::max(start.x, to.x), reach);
+    const std::int64_t top = SaturatingSubtract(std::min(start.y, to.y), reach);
+    const std::int64_t bottom = SaturatingAdd(std::max(start.y, to.y), reach);
+    if (right < 0 || left >= width || bottom < 0 || top >= height) continue;
+    const std::vector<Run>* shape = StepShape(start, to, penWidth);
+    if (shape == nullptr) {
+      PaintStroke(bitmap_, start, to, penWidth, black);
+    } else if (left >= 0 && right < width && top >= 0 && bottom < height) {
+      for (const Run& run : *shape)
+        gather(start.y + run.row, start.x + run.first, start.x + run.last);
+    } else {
+      for (const Run& run : *shape) {
+        const std::int64_t row = start.y + run.row;
+        const std::int64_t first = std::max<std::int64_t>(start.x + run.first, 0);
+        const std::int64_t last = std::min(start.x + run.last, width - 1);
+        if (row >= 0 && row < height && first <= last) gather(row, first, last);
+      }
+    }
+  }
+  for (const std::int64_t row : gatheredRows_) {
+    const Run& run = runs[row];
+    Span(bitmap_, row, run.first, run.last, black);
+  }
+  NotifyChanged();
 }
 
 bool BitmapCanvas::PlaceTickShape(Point from, Point to, int penWidth, std::uint32_t color) {

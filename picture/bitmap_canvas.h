@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,6 +43,7 @@ class BitmapCanvas final : public Canvas {
 
  protected:
   void PaintLine(Point from, Point to) override;
+  void PaintPolyline(Point from, std::span<const Point> points) override;
   std::int64_t PaintText(Point at, std::string_view text) override;
   void PaintFill(const PixelRect& rect) override;
   void BrushChanged() override;
@@ -82,6 +84,11 @@ class BitmapCanvas final : public Canvas {
                                                              std::int64_t dy);
   // The widest pen whose step shapes are kept: the line's pen at ratio 4 is 13 pixels wide.
   static constexpr int kWidestCachedPen = 16;
+  // The pen's width in device pixels.
+  int PenWidth();
+  // The cached shape of a short step of a wide pen, made on first use; null if the step is not
+  // short or the pen is wider than those kept.
+  const std::vector<Run>* StepShape(Point from, Point to, int penWidth);
   // Paints a short step of a wide pen from its cached shape; false if the step is not short.
   bool PlaceStepShape(Point from, Point to, int penWidth, std::uint32_t color);
   // Likewise a tick's step; false if it is none or its shape is not kept.
@@ -102,6 +109,10 @@ class BitmapCanvas final : public Canvas {
   int penWidth_ = 0;
   // At ratios from 2 on the ticks' pen is wide too: the shapes of the two pens last used.
   std::array<StepShapes, 2> stepShapes_;
+  // The run of each row a polyline has covered and not yet painted (first > last: none), and the
+  // rows that have one.
+  std::vector<Run> gathered_;
+  std::vector<std::int64_t> gatheredRows_;
 };
 
 }  // namespace pramik

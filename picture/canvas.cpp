@@ -9,6 +9,19 @@ void Canvas::LineTo(Point to) {
   settings_.position = to;
 }
 
+void Canvas::PolylineTo(std::span<const Point> points) {
+  if (points.empty()) return;
+  PaintPolyline(settings_.position, points);
+  settings_.position = points.back();
+}
+
+void Canvas::PaintPolyline(Point from, std::span<const Point> points) {
+  for (const Point& to : points) {
+    PaintLine(from, to);
+    from = to;
+  }
+}
+
 void Canvas::TextOut(Point at, std::string_view text) {
   const std::int64_t width = PaintText(at, text);
   // Far outside any bitmap the end position saturates rather than wraps.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,9 @@ class Canvas {
   // With a pen one device pixel wide the end point is not painted and a zero-length line paints
   // nothing; a wider pen paints a stroke of its width centred on the line, with round ends.
   void LineTo(Point to);
+  // LineTo each point in turn: the same pixels and the same current position after it, painted
+  // as one operation where the canvas can do that faster.
+  void PolylineTo(std::span<const Point> points);
   // The text cell is filled with the brush colour, then the glyphs drawn in the font colour.
   void TextOut(Point at, std::string_view text);
   void FillRect(const PixelRect& rect);
@@ -112,6 +116,8 @@ class Canvas {
   // The painting itself; settings() holds the state to paint with. PaintText returns the width
   // of the text cell, so the current position can move to the end of the text.
   virtual void PaintLine(Point from, Point to) = 0;
+  // The lines from `from` through every point in turn; one PaintLine each unless overridden.
+  virtual void PaintPolyline(Point from, std::span<const Point> points);
   virtual std::int64_t PaintText(Point at, std::string_view text) = 0;
   virtual void PaintFill(const PixelRect& rect) = 0;
   // Setting the brush is what first touches the bitmap of the erase command.

@@ -322,6 +322,54 @@ TEST(BitmapCanvasTest, WideLinesFollowTheDistanceRule) {
   }
 }
 
+// A polyline paints what its segments paint one by one, over whatever was there: the graph's
+// short steps, zigzags that cross a row more than once, long steps, and steps far off the bitmap,
+// with every pen from one pixel to wider than the shapes kept, at several ratios.
+TEST(BitmapCanvasTest, PolylinesPaintWhatTheirSegmentsPaint) {
+  std::mt19937_64 random(20261216);
+  const auto integer = [&](std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(random);
+  };
+  for (int round = 0; round < 400; ++round) {
+    const double ratio = std::vector<double>{0.5, 1, 1.5, 2, 3, 4}[round % 6];
+    const int penWidth = static_cast<int>(integer(1, 6));
+    std::vector<Point> points;
+    Point at{integer(-10, 50), integer(-10, 40)};
+    const Point start = at;
+    for (int k = 0; k < 60; ++k) {
+      const std::int64_t kind = integer(0, 19);
+      if (kind < 10) {  // a step of the graph
+        at = {at.x + 1, at.y + integer(-3, 3)};
+      } else if (kind < 16) {  // a zigzag
+        at = {at.x + integer(-6, 6), at.y + integer(-6, 6)};
+      } else if (kind < 19) {  // anywhere near
+        at = {integer(-20, 60), integer(-20, 50)};
+      } else {  // far off, as a steep line's rows are
+        at = {at.x + integer(-2, 2), integer(0, 1) == 0 ? integer(-(std::int64_t{1} << 40), -100)
+                                                        : integer(100, std::int64_t{1} << 40)};
+      }
+      points.push_back(at);
+    }
+    const auto paint = [&](bool asPolyline) {
+      BitmapCanvas canvas = SmallCanvas(40, 30, ratio);
+      canvas.SetBrushColor(kGreen);
+      canvas.FillRect({5, 5, 30, 20});
+      canvas.SetPenWidth(penWidth);
+      canvas.MoveTo(start);
+      if (asPolyline) {
+        canvas.PolylineTo(points);
+      } else {
+        for (const Point& point : points) canvas.LineTo(point);
+      }
+      EXPECT_EQ(canvas.settings().position, points.back());
+      return ArtOf(canvas.Bitmap());
+    };
+    SCOPED_TRACE("round " + std::to_string(round) + ", pen " + std::to_string(penWidth) +
+                 " at ratio " + std::to_string(ratio));
+    ASSERT_EQ(paint(true), paint(false));
+  }
+}
+
 TEST(BitmapCanvasTest, FillsLeaveOutTheRightColumnAndBottomRow) {
   const struct {
     const char* name;
