@@ -7,12 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/plot_document.h"
 #include "graph/draw.h"
+#include "graph/line_rows.h"
 #include "picture/bitmap_canvas.h"
 #include "picture/svg_canvas.h"
 
@@ -78,7 +80,8 @@ void EveryDrawingWholeAtNewRatio(benchmark::State& state, double ratio) {
 }
 
 // The arithmetic of the 2,000 lines alone at the new ratio, which every replay must do: the
-// share of the time that painting less cannot save.
+// share of the time that painting less cannot save. Its yardstick below computes every column
+// in the extended arithmetic, where the drawing estimates most of them in doubles.
 void ArithmeticAtNewRatio(benchmark::State& state, double ratio) {
   std::vector<TPlotRequest> requests;
   for (const PlotTexts& texts : ManyLines()) requests.push_back(Validate(texts).value());
@@ -91,12 +94,26 @@ void ArithmeticAtNewRatio(benchmark::State& state, double ratio) {
   }
 }
 
+void ArithmeticColumnByColumnAtNewRatio(benchmark::State& state, double ratio) {
+  std::vector<TPlotRequest> requests;
+  for (const PlotTexts& texts : ManyLines()) requests.push_back(Validate(texts).value());
+  const RatioPicture remade(ratio);
+  std::vector<std::int64_t> rows;
+  for (auto _ : state) {
+    for (const TPlotRequest& request : requests) {
+      benchmark::DoNotOptimize(
+          LineRowsColumnByColumn(request, remade.size.width - 1, remade.size.height + 1, rows));
+    }
+  }
+}
+
 BENCHMARK_CAPTURE(ReplayAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EveryDrawingWholeAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReplayAtNewRatio, To0_75, 0.75)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(EveryDrawingWholeAtNewRatio, To0_75, 0.75)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ArithmeticAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ArithmeticAtNewRatio, To0_75, 0.75)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ArithmeticColumnByColumnAtNewRatio, To2, 2.0)->Unit(benchmark::kMillisecond);
 
 // The saved SVG of the 2,000 lines, and the same drawings written whole; the size in bytes is
 // reported beside the time.
