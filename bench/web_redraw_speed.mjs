@@ -12,7 +12,9 @@
 //
 //   ratio change   the window set to 700, 640, 600, 560, 620 and 680 CSS pixels wide, one at a
 //                  time: the longest main-thread block from the resize until the page is quiet
-//                  again, and the time from the resize event to the frame after the new bitmap
+//                  again (also per 1,000 columns of the new bitmap, which pages that show the
+//                  picture at other sizes compare by), and the time from the resize event to
+//                  the frame after the new bitmap
 //   edge drag      the width changed in ten steps of 6 px, 16 ms apart, as an edge dragged from
 //                  700 to 640 px and back, twice: the longest block, and the busy time (the sum of all
 //                  blocks longer than a frame, 16 ms) until the page is quiet, and the time
@@ -267,6 +269,10 @@ function report(engineName, ratio, { loading, changes, drags }) {
   row('main thread blocked (longest block)', changes.map((change) => change.longest));
   row('resize event to the new bitmap shown', toShown);
   row('replay alone (page marks)', replays);
+  // Each column of the bitmap has a pixel of every line: pages that show the picture at other
+  // sizes compare by this.
+  row('main thread blocked per 1,000 bitmap columns', redrawn.map(
+    (change) => (change.longest * 1000) / change.bitmaps[change.bitmaps.length - 1].width));
   console.log(`  edge drag (${kDragSteps} steps of ${kDragStep} px every ${kDragInterval} ms, ` +
     `${drags.map((drag) => `${drag.from}->${drag.to}`).join(', ')})`);
   console.log(`    steps issued in ${drags.map((drag) => drag.issued).join(', ')} ms, ` +
