@@ -10,20 +10,21 @@
 // Where the page leaves the marks 'pramik:redraw' and 'pramik:redrawn' around the core's replay,
 // their distance is printed as well (a page without them prints a dash).
 //
-//   ratio change   the window set to 700, 640, 600, 560, 620 and 680 CSS pixels wide, one at a
-//                  time: the longest main-thread block from the resize until the page is quiet
-//                  again (also per 1,000 columns of the new bitmap, which pages that show the
-//                  picture at other sizes compare by), and the time from the resize event to
-//                  the frame after the new bitmap
+//   ratio change   the viewport set to 700, 640, 600, 560, 620 and 680 CSS pixels wide (or the
+//                  widths given), one at a time: the longest main-thread block from the resize
+//                  until the page is quiet again, and the time from the resize event to the
+//                  frame after the new bitmap
 //   edge drag      the width changed in ten steps of 6 px, 16 ms apart, as an edge dragged from
-//                  700 to 640 px and back, twice: the longest block, and the busy time (the sum of all
-//                  blocks longer than a frame, 16 ms) until the page is quiet, and the time
-//                  from the first resize event to the frame after the last bitmap
+//                  the first width to 60 px less and back, twice: the longest block, the busy
+//                  time (the sum of all blocks longer than a frame, 16 ms) until the page is
+//                  quiet, and the time from the first resize event to the frame after the last
+//                  bitmap
 //
-// Usage: node bench/web_redraw_speed.mjs SITE_DIR [ENGINE,...] [RATIO,...]
+// Usage: node bench/web_redraw_speed.mjs SITE_DIR [ENGINE,...] [RATIO,...] [WIDTH,...]
 //   e.g. node bench/web_redraw_speed.mjs build-web/site chromium,firefox,webkit 1,2
 // SITE_DIR is any built site (make web-build's build-web/site, or an older commit's); WebKitGTK
-// runs at whole ratios only.
+// runs at whole ratios only. Other widths compare pages that show the picture at other sizes at
+// the same bitmaps: the redraw's cost grows with the bitmap's area.
 import os from 'node:os';
 import path from 'node:path';
 
@@ -39,11 +40,11 @@ const kLines = 2000;
 const kFields = ['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'];
 const kHeight = 768;
 const kStartWidth = 1024;
-const kRatioWidths = [700, 640, 600, 560, 620, 680];
+const kRatioWidths = (process.argv[5] || '700,640,600,560,620,680').split(',').map(Number);
 const kDragSteps = 10;
 const kDragStep = 6;
 const kDragInterval = 16;
-const kDrags = [700, 640, 700, 640, 700];
+const kDrags = [0, -60, 0, -60, 0].map((offset) => kRatioWidths[0] + offset);
 // The page is quiet once nothing has been put on the canvas and no block has begun for this long.
 const kQuiet = 400;
 // A ratio change that gives the same scale redraws nothing: given up on after this long.
@@ -73,7 +74,9 @@ function instrument() {
   setTimeout(beat, 0);
   bench.lastBeat = () => last;
   // The event's own time: the page's handler (registered first) may have run long before ours.
-  window.addEventListener('resize', (event) => bench.resizes.push(Math.min(event.timeStamp, performance.now())));
+  window.addEventListener('resize', (event) => {
+    bench.resizes.push(Math.min(event.timeStamp, performance.now()));
+  });
   const put = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function putImageData(...args) {
     put.apply(this, args);
@@ -144,11 +147,13 @@ function quietSince({ since, quiet, noRedraw }) {
   const lastPut = puts.length ? puts[puts.length - 1] : null;
   const lastGap = bench.gaps.length ? bench.gaps[bench.gaps.length - 1][1] : 0;
   if (lastPut && lastPut.shown === null) return null;
-  const lastEvent = Math.max(since, lastPut ? lastPut.shown : 0, lastGap, ...bench.resizes.filter((t) => t >= since));
+  const resizes = bench.resizes.filter((t) => t >= since);
+  const lastEvent = Math.max(since, lastPut ? lastPut.shown : 0, lastGap, ...resizes);
   if (now - lastEvent < quiet) return null;
   if (!lastPut && now - since < noRedraw) return null;
-  const gaps = bench.gaps.filter(([, end]) => end > since);
-  const resizes = bench.resizes.filter((t) => t >= since);
+  const gaps = bench.gaps
+    .filter(([, end]) => end > since)
+    .map(([start, end]) => [start, end, end - start]);
   const marks = (name) =>
     performance
       .getEntriesByName(name)
@@ -158,8 +163,8 @@ function quietSince({ since, quiet, noRedraw }) {
   const redraws = marks('pramik:redraw');
   const replays = redrawn.map((end) => end - Math.max(...redraws.filter((start) => start <= end)));
   return {
-    longest: Math.max(0, ...gaps.map(([start, end]) => end - start)),
-    busy: gaps.map(([start, end]) => end - start).filter((gap) => gap > 16).reduce((sum, gap) => sum + gap, 0),
+    longest: Math.max(0, ...gaps.map(([, , gap]) => gap)),
+    busy: gaps.reduce((sum, [, , gap]) => sum + (gap > 16 ? gap : 0), 0),
     resizes: resizes.length,
     viewport: innerWidth,
     firstResize: resizes.length ? resizes[0] : null,
@@ -170,7 +175,9 @@ function quietSince({ since, quiet, noRedraw }) {
 
 // Sets the viewport's width in CSS pixels, each engine through its driver.
 function resizer(engineName, page, ratio) {
-  if (engineName === 'chromium') return (width) => page.native.setViewportSize({ width, height: kHeight });
+  if (engineName === 'chromium') {
+    return (width) => page.native.setViewportSize({ width, height: kHeight });
+  }
   if (engineName === 'firefox') {
     return (width) => page.native.setViewport({ width, height: kHeight, deviceScaleFactor: ratio });
   }
@@ -239,8 +246,12 @@ async function measure(engineName, ratio, server) {
         steps.push(resize(from + s * step).catch(() => {}));
       }
       const issued = Date.now() - started;
-      await waitFor(page, (width) => innerWidth === width, to, { timeout: 60000, what: `the width of ${to} px` });
-      drags.push({ from, to, issued, applied: Date.now() - started, ...(await settle(page, since)) });
+      await waitFor(page, (width) => innerWidth === width, to, {
+        timeout: 60000,
+        what: `the width of ${to} px`,
+      });
+      const applied = Date.now() - started;
+      drags.push({ from, to, issued, applied, ...(await settle(page, since)) });
     }
     await page.evaluate(() => {
       window.onbeforeunload = null;
@@ -260,19 +271,18 @@ function report(engineName, ratio, { loading, changes, drags }) {
   const replays = changes.every((change) => change.replays === null)
     ? []
     : changes.flatMap((change) => change.replays ?? []);
-  console.log(`\n${engineName} at device pixel ratio ${ratio}: ${kLines} lines drawn in ${loading.toFixed(1)} s ` +
-    `(load average ${os.loadavg().map((load) => load.toFixed(2)).join(' ')})`);
-  console.log(`  ratio change (viewport ${changes.map((change) => change.viewport).join(', ')} px; ` +
-    `${redrawn.length} of ${changes.length} redrawn)`);
+  const load = os.loadavg().map((value) => value.toFixed(2)).join(' ');
+  console.log(`\n${engineName} at device pixel ratio ${ratio}: ${kLines} lines drawn in ` +
+    `${loading.toFixed(1)} s (load average ${load})`);
+  const viewports = changes.map((change) => change.viewport).join(', ');
+  const count = `${redrawn.length} of ${changes.length} redrawn`;
+  console.log(`  ratio change (viewport ${viewports} px; ${count})`);
   console.log(`${' '.repeat(48)}  median   worst`);
-  const row = (label, values) => console.log(`    ${label.padEnd(44)}${ms(median(values))}${ms(worst(values))} ms`);
+  const row = (label, values) =>
+    console.log(`    ${label.padEnd(44)}${ms(median(values))}${ms(worst(values))} ms`);
   row('main thread blocked (longest block)', changes.map((change) => change.longest));
   row('resize event to the new bitmap shown', toShown);
   row('replay alone (page marks)', replays);
-  // Each column of the bitmap has a pixel of every line: pages that show the picture at other
-  // sizes compare by this.
-  row('main thread blocked per 1,000 bitmap columns', redrawn.map(
-    (change) => (change.longest * 1000) / change.bitmaps[change.bitmaps.length - 1].width));
   console.log(`  edge drag (${kDragSteps} steps of ${kDragStep} px every ${kDragInterval} ms, ` +
     `${drags.map((drag) => `${drag.from}->${drag.to}`).join(', ')})`);
   console.log(`    steps issued in ${drags.map((drag) => drag.issued).join(', ')} ms, ` +
@@ -284,8 +294,12 @@ function report(engineName, ratio, { loading, changes, drags }) {
     .map((drag) => drag.bitmaps[drag.bitmaps.length - 1].shown - drag.firstResize));
   console.log(`    resize events seen: ${drags.map((drag) => drag.resizes).join(', ')}; ` +
     `bitmaps put: ${drags.map((drag) => drag.bitmaps.length).join(', ')}`);
-  console.log(`    per ratio change: ${changes.map((change) => `${change.width} px ${change.longest.toFixed(0)} ms` +
-    `${change.bitmaps.length ? ` -> ${change.bitmaps[change.bitmaps.length - 1].width} px bitmap` : ' (no redraw)'}`).join('; ')}`);
+  const each = changes.map((change) => {
+    const bitmap = change.bitmaps.length ? change.bitmaps[change.bitmaps.length - 1] : null;
+    const made = bitmap ? ` -> ${bitmap.width} px bitmap` : ' (no redraw)';
+    return `${change.width} px ${change.longest.toFixed(0)} ms${made}`;
+  });
+  console.log(`    per ratio change: ${each.join('; ')}`);
 }
 
 // Every run loads the files from the server: the service worker served here does nothing.
@@ -294,7 +308,7 @@ try {
   for (const engineName of engines) {
     for (const ratio of ratios) {
       if (engineName === 'webkit' && !webKitRatios(ratio)) {
-        console.log(`\n${engineName} at device pixel ratio ${ratio}: not measured (whole ratios only)`);
+        console.log(`\n${engineName} at device pixel ratio ${ratio}: not measured (whole ratios)`);
         continue;
       }
       report(engineName, ratio, await measure(engineName, ratio, server));
