@@ -214,8 +214,21 @@ async function measure(engineName, ratio, server) {
       what: 'the core',
     });
     const loadStart = Date.now();
-    for (let from = 0; from < kLines; from += 100) {
-      await page.evaluate(drawLines, { from, to: Math.min(kLines, from + 100), fields: kFields });
+    // Every line drawn leaves one 'pramik:drawn'.
+    const linesDrawn = () =>
+      page.evaluate(() => performance.getEntriesByName('pramik:drawn').length);
+    for (let from = 0; from < kLines; from = await linesDrawn()) {
+      try {
+        await page.evaluate(drawLines, { from, to: Math.min(kLines, from + 100), fields: kFields });
+      } catch (error) {
+        // WebKitWebDriver now and then loses the answer of a script that went on to its end:
+        // the lines drawn by then are kept, once no more are being drawn.
+        if (!/parse script result/.test(error.message)) throw error;
+        for (let last = -1, now = await linesDrawn(); now !== last; now = await linesDrawn()) {
+          last = now;
+          await new Promise((resolve) => setTimeout(resolve, 500));
+        }
+      }
     }
     const loading = (Date.now() - loadStart) / 1000;
     await page.evaluate(instrument);
