@@ -72,6 +72,8 @@ export class MainWindowCommands {
     }
     // The ratio changed again while its glyphs were fetched: the call for the newer one draws.
     if (this.pixelRatio() !== ratio) return;
+    // Between this mark and the next, the core replays every drawing (bench/web_redraw_speed.mjs).
+    performance.mark('pramik:redraw');
     if (!this.session.setDevicePixelRatio(ratio)) return;
     performance.mark('pramik:redrawn');
     if (this.session.bitmap() === null) {
