@@ -548,6 +548,8 @@ BitmapCanvas::StepShapes& BitmapCanvas::ShapesForNewPen(int penWidth) {
   for (std::vector<Run>& runs : shapes.runs) runs.clear();
   shapes.known.fill(false);
   shapes.ticks.clear();
+  for (std::vector<Run>& runs : shapes.pairs) runs.clear();
+  shapes.pairKnown.fill(false);
   return shapes;
 }
 
@@ -609,7 +611,8 @@ void BitmapCanvas::PaintPolyline(Point from, std::span<const Point> points) {
   const std::int64_t width = bitmap_.width(), height = bitmap_.height();
   const std::int64_t reach = penWidth / 2;
   // Each row's run so far, first > last for none, and the rows that have one.
-  gathered_.assign(static_cast<std::size_t>(height), Run{0, 1, 0});
+  // Every row is without a run between polylines: only the rows used are cleared after each.
+  gathered_.resize(static_cast<std::size_t>(height), Run{0, 1, 0});
   gatheredRows_.clear();
   Run* const runs = gathered_.data();
   const auto gather = [&](std::int64_t row, std::int64_t first, std::int64_t last) {
@@ -627,9 +630,51 @@ void BitmapCanvas::PaintPolyline(Point from, std::span<const Point> points) {
       run.last = last;
     }
   };
-  for (const Point& to : points) {
+  StepShapes& shapes =
+      stepShapes_[0].penWidth == penWidth ? stepShapes_[0] : ShapesForNewPen(penWidth);
+  // The points between which a pair of steps lies wholly on the bitmap.
+  const std::int64_t lowX = reach, highX = width - 1 - reach;
+  const std::int64_t lowY = reach, highY = height - 1 - reach;
+  const auto inside = [&](Point point) {
+    return point.x >= lowX && point.x <= highX && point.y >= lowY && point.y <= highY;
+  };
+  for (std::size_t k = 0; k < points.size();) {
     const Point start = from;
+    const Point to = points[k];
+    // Both ends more than half the pen beyond one side of the bitmap: nothing of the stroke shows.
+    // Most of a steep line's steps are such.
+    if ((start.y < -reach && to.y < -reach) ||
+        (start.y > highY + 2 * reach && to.y > highY + 2 * reach) ||
+        (start.x < -reach && to.x < -reach) ||
+        (start.x > highX + 2 * reach && to.x > highX + 2 * reach)) {
+      from = to;
+      ++k;
+      continue;
+    }
+    if (k + 1 < points.size()) {
+      const Point after = points[k + 1];
+      if (inside(start) && inside(to) && inside(after) && to.x == start.x + 1 &&
+          after.x == to.x + 1) {
+        const std::int64_t firstRise = to.y - start.y, secondRise = after.y - to.y;
+        if (firstRise >= -kLongestCachedStep && firstRise <= kLongestCachedStep &&
+            secondRise >= -kLongestCachedStep && secondRise <= kLongestCachedStep) {
+          const auto index = static_cast<std::size_t>(
+              (firstRise + kLongestCachedStep) * kCachedStepSide + secondRise + kLongestCachedStep);
+          if (!shapes.pairKnown[index]) {
+            shapes.pairs[index] = MakePairShape(firstRise, secondRise, penWidth);
+            shapes.pairKnown[index] = true;
+          }
+          for (const Run& run : shapes.pairs[index]) {
+            gather(start.y + run.row, start.x + run.first, start.x + run.last);
+          }
+          from = after;
+          k += 2;
+          continue;
+        }
+      }
+    }
     from = to;
+    ++k;
     // Every pixel of the stroke lies within its ends' box widened by half the pen.
     const std::int64_t left = SaturatingSubtract(std::min(start.x, to.x), reach);
     const std::int64_t right = SaturatingAdd(std::max(start.x, to.x), reach);
@@ -652,8 +697,9 @@ void BitmapCanvas::PaintPolyline(Point from, std::span<const Point> points) {
     }
   }
   for (const std::int64_t row : gatheredRows_) {
-    const Run& run = runs[row];
+    Run& run = runs[row];
     Span(bitmap_, row, run.first, run.last, black);
+    run = {0, 1, 0};
   }
   NotifyChanged();
 }
@@ -701,6 +747,27 @@ std::vector<BitmapCanvas::Run> BitmapCanvas::MakeStepShape(Point step, int penWi
                shape.push_back({row, first, last});
              });
   return shape;
+}
+
+std::vector<BitmapCanvas::Run> BitmapCanvas::MakePairShape(std::int64_t firstRise,
+                                                           std::int64_t secondRise, int penWidth) {
+  std::vector<Run> shape = MakeStepShape({1, firstRise}, penWidth);
+  for (const Run& run : MakeStepShape({1, secondRise}, penWidth)) {
+    shape.push_back({run.row + firstRise, run.first + 1, run.last + 1});
+  }
+  std::sort(shape.begin(), shape.end(), [](const Run& one, const Run& other) {
+    return one.row != other.row ? one.row < other.row : one.first < other.first;
+  });
+  // Runs of a row that overlap or touch become one.
+  std::vector<Run> joined;
+  for (const Run& run : shape) {
+    if (!joined.empty() && joined.back().row == run.row && run.first <= joined.back().last + 1) {
+      joined.back().last = std::max(joined.back().last, run.last);
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
 }
 
 std::int64_t BitmapCanvas::PaintText(Point at, std::string_view text) {

@@ -67,6 +67,10 @@ class BitmapCanvas final : public Canvas {
     std::array<std::vector<Run>, kCachedStepSide * kCachedStepSide> runs;
     std::array<bool, kCachedStepSide * kCachedStepSide> known{};
     std::vector<std::pair<Point, std::vector<Run>>> ticks;
+    // Two of the graph's steps in a row, each one column to the right, by their row changes: the
+    // union of their shapes, which overlap in most of their rows.
+    std::array<std::vector<Run>, kCachedStepSide * kCachedStepSide> pairs;
+    std::array<bool, kCachedStepSide * kCachedStepSide> pairKnown{};
   };
 
   void EnsureBitmap() {
@@ -97,6 +101,8 @@ class BitmapCanvas final : public Canvas {
                   std::uint32_t color);
   // Out of line: made once per step and pen width.
   [[gnu::noinline]] static std::vector<Run> MakeStepShape(Point step, int penWidth);
+  [[gnu::noinline]] static std::vector<Run> MakePairShape(std::int64_t firstRise,
+                                                          std::int64_t secondRise, int penWidth);
 
   std::function<PixelSize()> sizeWhenCreated_;
   double textScale_;
