@@ -21,7 +21,6 @@ export class MainWindowCommands {
     // The six fields by role, in the core's order: a, b, Xmin, Xmax, Ymin, Ymax.
     this.fields = fieldsByRole.map(byId);
     this.announcer = byId('Oznameni');
-    this.imageData = null;
   }
 
   // Says what a command changed, through the polite live region. The same text said again is
@@ -40,11 +39,10 @@ export class MainWindowCommands {
         this.picture.width = width;
         this.picture.height = height;
       }
-      if (this.imageData === null || this.imageData.width !== width || this.imageData.height !== height) {
-        this.imageData = new ImageData(width, height);
-      }
-      this.imageData.data.set(bitmap.rgba);
-      this.picture.getContext('2d').putImageData(this.imageData, 0, 0);
+      // The core's pixels are put on the canvas where they lie, without a copy of their own.
+      const { buffer, byteOffset, length } = bitmap.rgba;
+      const pixels = new ImageData(new Uint8ClampedArray(buffer, byteOffset, length), width, height);
+      this.picture.getContext('2d', { willReadFrequently: true }).putImageData(pixels, 0, 0);
     }
     this.picture.classList.toggle('hidden', !this.session.visible());
     setPictureFocusable(bitmap !== null && this.session.visible());
