@@ -182,8 +182,10 @@ class DrawInXServerTest : public QObject {
     windowManager_.setProcessEnvironment(environment);
     windowManager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!windowManager_.waitForStarted(10000)) return false;
-    // It manages the screen once it has named its check window on the root window.
-    const QDeadlineTimer deadline(10000);
+    // It manages the screen once it has named its check window on the root window: within
+    // a second on a quiet machine, after more than ten where the other test trees keep every core
+    // busy.
+    const QDeadlineTimer deadline(60000);
     while (!deadline.hasExpired()) {
       if (Run(QStringLiteral("xprop"),
               {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}, display_)
