@@ -610,8 +610,7 @@ void BitmapCanvas::PaintPolyline(Point from, std::span<const Point> points) {
   const std::uint32_t black = PixelValue(kBlack);
   const std::int64_t width = bitmap_.width(), height = bitmap_.height();
   const std::int64_t reach = penWidth / 2;
-  // Each row's run so far, first > last for none, and the rows that have one.
-  // Every row is without a run between polylines: only the rows used are cleared after each.
+  // No row has a run between polylines: each clears the rows it used.
   gathered_.resize(static_cast<std::size_t>(height), Run{0, 1, 0});
   gatheredRows_.clear();
   Run* const runs = gathered_.data();
@@ -675,12 +674,12 @@ void BitmapCanvas::PaintPolyline(Point from, std::span<const Point> points) {
     }
     from = to;
     ++k;
-    // Every pixel of the stroke lies within its ends' box widened by half the pen.
+    // Every pixel of the stroke lies within its ends' box widened by half the pen, which the test
+    // above found to reach the bitmap.
     const std::int64_t left = SaturatingSubtract(std::min(start.x, to.x), reach);
     const std::int64_t right = SaturatingAdd(std::max(start.x, to.x), reach);
     const std::int64_t top = SaturatingSubtract(std::min(start.y, to.y), reach);
     const std::int64_t bottom = SaturatingAdd(std::max(start.y, to.y), reach);
-    if (right < 0 || left >= width || bottom < 0 || top >= height) continue;
     const std::vector<Run>* shape = StepShape(start, to, penWidth);
     if (shape == nullptr) {
       PaintStroke(bitmap_, start, to, penWidth, black);
