@@ -7,7 +7,7 @@
 #include <optional>
 #include <utility>
 
-#include "win32/wide_text.h"
+#include "files/wide_text.h"
 
 namespace pramik {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "files/wide_text.h"
 #include "win32/picture_control.h"
-#include "win32/wide_text.h"
 #include "win32/window_layout.h"
 
 namespace pramik {

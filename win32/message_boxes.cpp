@@ -5,7 +5,7 @@
 
 #include "app/application_title.h"
 #include "app/fault_text.h"
-#include "win32/wide_text.h"
+#include "files/wide_text.h"
 
 namespace pramik {
 

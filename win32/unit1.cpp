@@ -10,9 +10,9 @@
 
 #include "app/drawing_description.h"
 #include "app/window_description.h"
+#include "files/wide_text.h"
 #include "win32/accessibility.h"
 #include "win32/unit2.h"
-#include "win32/wide_text.h"
 #include "win32/window_layout.h"
 #if PRAMIK_WINDOWS_PNG
 #include "picture/png_writer.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/window_description.h"
-#include "win32/wide_text.h"
+#include "files/wide_text.h"
 #include "win32/window_layout.h"
 
 namespace pramik {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/window_description.h"
+#include "files/wide_text.h"
 #include "tests/win32/window_driver.h"
 #include "win32/described_controls.h"
-#include "win32/wide_text.h"
 
 namespace pramik {
 namespace {

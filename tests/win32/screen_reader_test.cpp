@@ -17,13 +17,13 @@
 
 #include "app/drawing_description.h"
 #include "app/window_description.h"
+#include "files/wide_text.h"
 #include "graph/validation.h"
 #include "tests/win32/window_driver.h"
 #include "win32/accessibility.h"
 #include "win32/fonts.h"
 #include "win32/unit1.h"
 #include "win32/unit2.h"
-#include "win32/wide_text.h"
 #include "win32/window_layout.h"
 
 namespace pramik {

@@ -22,10 +22,10 @@
 #if PRAMIK_TEST_PNG
 #include "picture/png_writer.h"
 #endif
+#include "files/wide_text.h"
 #include "tests/win32/window_driver.h"
 #include "win32/fonts.h"
 #include "win32/unit2.h"
-#include "win32/wide_text.h"
 #include "win32/window_layout.h"
 
 namespace pramik {

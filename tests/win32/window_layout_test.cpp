@@ -1,13 +1,10 @@
 // The Win32 windows' layout arithmetic: the ratio a resolution gives, every laid-out length scaled
-// by the picture's rule, the order the controls are made in (which Tab follows), and the texts
-// between UTF-8 and the system's UTF-16.
+// by the picture's rule, and the order the controls are made in (which Tab follows).
 #include "win32/window_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "win32/wide_text.h"
 
 namespace pramik {
 namespace {
@@ -52,17 +49,6 @@ TEST(WindowLayoutTest, ControlsAreMadeInTabOrderEachFieldAfterItsCaption) {
       }
     }
   }
-}
-
-TEST(WindowLayoutTest, TextsCrossBetweenUtf8AndUtf16Intact) {
-  const std::string czech = "Nové zadání – Uložit obrázek… ř";
-  EXPECT_EQ(ToUtf8(ToWide(czech)), czech);
-  EXPECT_EQ(ToWide("Mazání"), L"Maz\u00e1n\u00ed");
-  EXPECT_EQ(ToWide(""), L"");
-  // A byte that is not UTF-8 becomes the replacement character, never a lost letter.
-  EXPECT_EQ(ToWide("a\xff"
-                   "b"),
-            L"a\ufffdb");
 }
 
 }  // namespace
