@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/value_table.h"
 #include "app/window_description.h"
 
 namespace pramik {
@@ -187,6 +188,11 @@ std::string ControlMarkup(const WindowDescription& window, const ControlDescript
              " spellcheck=\"false\" aria-labelledby=\"" + std::string(window.name) +
              "Caption\">\n" + Html(lines) + "</textarea>";
     }
+    case ControlKind::table:
+      // Its rows come from the core; until then only the heading of x.
+      return "<table id=\"" + id + "\" class=\"value-table\"" + TabIndex(control) + accessible +
+             "><thead><tr><th scope=\"col\">" + Html(kTableXHeading) +
+             "</th></tr></thead><tbody></tbody></table>";
   }
   return {};
 }
@@ -336,6 +342,8 @@ std::string_view KindName(ControlKind kind) {
       return "picture";
     case ControlKind::textBox:
       return "textBox";
+    case ControlKind::table:
+      return "table";
   }
   return {};
 }
