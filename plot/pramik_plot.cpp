@@ -1,13 +1,13 @@
-// pramik-plot: the graphs of Pramik's window as a PNG or SVG file, without a window, for
-// worksheets and scripts. Built on the graph computation and the picture library alone, so it
-// starts as fast as a small command-line tool and needs no display.
+// pramik-plot: the graphs of Pramik's window as a PNG or SVG file, or their table of values as
+// CSV, without a window, for worksheets and scripts. Built on the graph computation and the picture
+// library alone, so it starts as fast as a small command-line tool and needs no display.
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "plot/console.h"
 #include "files/file_writer.h"
+#include "plot/console.h"
 #include "plot/plot_options.h"
 #include "plot/plot_render.h"
 
