@@ -182,6 +182,10 @@ std::string PlotDocument::Announcement() const {
   return AnnounceDrawn(Shown());
 }
 
+ValueTable PlotDocument::Table() const {
+  return MakeValueTable(Shown());
+}
+
 std::string SvgDocument(const PlotDocument& document, int width, int height) {
   SvgCanvas canvas(width, height);
   FixedPicture picture(width, height, canvas);

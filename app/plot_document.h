@@ -17,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/value_table.h"
 #include "graph/validation.h"
 #include "numeric/result.h"
 #include "picture/canvas.h"
@@ -66,6 +67,8 @@ class PlotDocument {
   std::string Description() const;
   // What is announced once a drawing has been carried to its end: the line just drawn.
   std::string Announcement() const;
+  // The table of values of the same lines.
+  ValueTable Table() const;
 
  private:
   // The lines drawn to their end since the last erase of any size.

@@ -90,6 +90,19 @@ constexpr ControlDescription TextBox() {
   return control;
 }
 
+constexpr ControlDescription TableControl() {
+  ControlDescription control;
+  control.kind = ControlKind::table;
+  control.name = "Tabulka1";
+  control.place = {8, 8, 368, 495};
+  control.font = kWindowFont;
+  control.background = kWindowColour;
+  control.tabOrder = 0;
+  control.accessibleName = "Tabulka hodnot";
+  control.accessibleDescription = "Hodnoty y nakreslených přímek v celých číslech x";
+  return control;
+}
+
 constexpr std::array kMainControls{
     Title(),
     Caption("Label7", {136, 40, 645, 13},
@@ -129,6 +142,8 @@ constexpr std::array kAboutControls{
 
 constexpr LayoutRect kMainOuter{2, 3, 798, 571};
 constexpr LayoutRect kAboutOuter{127, 165, 488, 283};
+// Beside the main window, as tall: the picture and the table are seen together.
+constexpr LayoutRect kTableOuter{806, 3, 392, 571};
 
 constexpr WindowDescription kMainWindow{
     "Form1",
@@ -156,6 +171,25 @@ constexpr WindowDescription kAboutWindow{
 constexpr std::array kPictureMenuItems{
     MenuItemDescription{"Kopirovatobrazek1", "Kopírovat obrázek"},
     MenuItemDescription{"Ulozitobrazek1", "Uložit obrázek…"},
+    MenuItemDescription{"Tabulkahodnot1", "Tabulka hodnot"},
+};
+
+constexpr std::array kTableControls{
+    TableControl(),
+    Caption("Label1", {8, 8, 368, 13}, kTableEmptyText, kWindowFont),
+    Button("Button1", {311, 511, 65, 25}, "Zavřít", 1, kWindowFont),
+};
+
+// Its caption is the menu item's that opens it.
+constexpr WindowDescription kTableWindow{
+    "Form3",
+    kPictureMenuItems[2].caption,
+    kTableOuter,
+    ClientSize(kTableOuter, false),
+    kButtonFaceColour,
+    kWindowFont,
+    {},
+    kTableControls,
 };
 constexpr MenuDescription kPictureMenu{"PopupMenu1", kPictureMenuItems};
 
@@ -197,6 +231,10 @@ const WindowDescription& MainWindow() {
 
 const WindowDescription& AboutWindow() {
   return kAboutWindow;
+}
+
+const WindowDescription& TableWindow() {
+  return kTableWindow;
 }
 
 const MenuDescription& PictureMenu() {

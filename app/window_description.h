@@ -52,6 +52,7 @@ enum class ControlKind {
   pushButton,  // takes the focus when clicked; never the default or cancel button
   picture,     // shows the drawn bitmap; no mouse input
   textBox,     // a multi-line text box, word-wrapped, without scroll bars
+  table,       // a table of texts with a row and a column of headings, read-only, cell by cell
 };
 
 struct ControlDescription {
@@ -119,8 +120,14 @@ struct WindowDescription {
 const WindowDescription& MainWindow();
 // Form2: what the program does and what each button is for.
 const WindowDescription& AboutWindow();
+// Form3: the table of values of the lines drawn, opened from the picture's menu beside the main
+// window and kept open while the user works: "Tabulka1", the caption "Label1" standing in for it
+// while nothing is drawn, and "Button1", which closes it.
+const WindowDescription& TableWindow();
+// What the table window says in place of the table while nothing is drawn.
+inline constexpr std::string_view kTableEmptyText = "Tabulka je prázdná, nic není nakresleno.";
 
-// The picture's own menu, offered by a right click on a drawn picture.
+// The picture's own menu, offered by a right click on a drawn picture: copy, save, the table.
 const MenuDescription& PictureMenu();
 
 // The About window's text box, line by line.

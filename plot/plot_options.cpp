@@ -179,13 +179,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
-  if (!outputGiven) return UsageError{"the output file is missing: -o FILE.png or -o FILE.svg"};
+  if (!outputGiven) {
+    return UsageError{"the output file is missing: -o FILE.png, -o FILE.svg or -o FILE.csv"};
+  }
   if (EndsWithIgnoringCase(options.outputPath, ".png")) {
     options.format = PictureFormat::png;
   } else if (EndsWithIgnoringCase(options.outputPath, ".svg")) {
     options.format = PictureFormat::svg;
+  } else if (EndsWithIgnoringCase(options.outputPath, ".csv")) {
+    options.format = PictureFormat::csv;
   } else {
-    return UsageError{"the output file must end in .png or .svg: " + options.outputPath};
+    return UsageError{"the output file must end in .png, .svg or .csv: " + options.outputPath};
   }
   if (options.format == PictureFormat::png) {
     if (auto error = CheckScaledSize(options)) return *error;
@@ -196,7 +200,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageLine() {
   return "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
-         "[--scale=R] -o FILE.png|FILE.svg";
+         "[--scale=R] -o FILE.png|FILE.svg|FILE.csv";
 }
 
 std::string HelpText() {
@@ -220,15 +224,19 @@ std::string HelpText() {
          "                    above hold for the scaled size.\n"
          "                    An SVG keeps the laid-out size and the same strokes whatever R\n"
          "                    is: scaling a vector picture is its viewer's work\n"
-         "  -o FILE           the picture to write: a bitmap if FILE ends in .png, a vector\n"
-         "                    picture if it ends in .svg\n"
+         "  -o FILE           the file to write: a bitmap if FILE ends in .png, a vector\n"
+         "                    picture if it ends in .svg, the table of values if it ends in\n"
+         "                    .csv: x at every whole number between the x limits (thinned to\n"
+         "                    at most 101 rows by a step of 1, 2, 5, 10, 20, ...), then each\n"
+         "                    line's y, as RFC 4180 CSV in UTF-8\n"
          "  --help            this text\n"
          "  --version         the version\n\n"
          "The texts between the commas are read as the window's entry fields read them:\n"
          "a point for the decimal point, blanks before a number allowed.\n\n"
          "Exit status: 0 written; 1 an entry is wrong (its message on standard error);\n"
          "2 an arithmetic fault while drawing; 64 a wrong command line; 73 the file cannot be\n"
-         "written. On any failure the file is neither created nor changed.\n";
+         "written. On any failure the file is neither created nor changed; a table is written\n"
+         "only when every line could be drawn, as a picture is.\n";
 }
 
 }  // namespace pramik

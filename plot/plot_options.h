@@ -29,7 +29,9 @@ inline constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
 inline constexpr double kSmallestScale = 0.5;
 inline constexpr double kLargestScale = 4;
 
-enum class PictureFormat { png, svg };
+// A picture, or the table of values of the same lines (the picture's size then only decides,
+// as for an SVG, whether a drawing faults).
+enum class PictureFormat { png, svg, csv };
 
 // The a and b of one line, as typed.
 struct LineTexts {

@@ -60,12 +60,13 @@ Result<std::string, PlotFailure> EncodedPng(const BitmapCanvas& canvas, PixelSiz
 
 Result<std::string, PlotFailure> RenderPlot(const PlotOptions& options) {
   PlotDocument document;
-  if (options.format == PictureFormat::svg) {
+  if (options.format != PictureFormat::png) {
     UnpaintedCanvas canvas(options.width, options.height);
     FixedPicture picture(options.width, options.height, canvas);
     if (auto drawn = DrawLines(options, picture, document); !drawn) {
       return Unexpected(drawn.error());
     }
+    if (options.format == PictureFormat::csv) return TableCsv(document.Table());
     return SvgDocument(document, options.width, options.height);
   }
   // At a scale the bitmap has the picture's size in device pixels, as a window on a screen of

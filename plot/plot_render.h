@@ -1,6 +1,7 @@
 // pramik-plot's work: the lines of a command line drawn on one picture exactly as the main
 // window draws them ("Kreslení", then "Nové zadání" with the next a and b, and so on), on the
-// picture library, encoded as PNG or SVG. Standard C++ only: no window system, no Qt.
+// picture library, encoded as PNG or SVG, or their table of values as CSV. Standard C++ only: no
+// window system, no Qt.
 #pragma once
 
 #include <string>

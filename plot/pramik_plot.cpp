@@ -1,6 +1,6 @@
-// pramik-plot: the graphs of Pramik's window as a PNG or SVG file, without a window, for
-// worksheets and scripts. Built on the graph computation and the picture library alone, so it
-// starts as fast as a small command-line tool and needs no display.
+// pramik-plot: the graphs of Pramik's window as a PNG or SVG file, or their table of values as
+// CSV, without a window, for worksheets and scripts. Built on the graph computation and the picture
+// library alone, so it starts as fast as a small command-line tool and needs no display.
 #include <cstdio>
 #include <optional>
 #include <string>

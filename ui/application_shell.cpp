@@ -7,6 +7,7 @@
 #include "platform/message_boxes.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
+#include "ui/unit3.h"
 
 namespace pramik {
 
@@ -30,6 +31,8 @@ int RunApplication(int argc, char** argv) {
   TForm1 Form1(boxes);
   TForm2 Form2;
   Form1.SetAboutWindow(&Form2);
+  TForm3 Form3;
+  Form1.SetTableWindow(&Form3);
   QObject::connect(&application, &QGuiApplication::commitDataRequest, &Form1,
                    &TForm1::CommitDataRequest);
 

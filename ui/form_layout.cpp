@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTextOption>
 #include <QWidget>
 
@@ -73,6 +75,16 @@ QWidget* MakeControl(const ControlDescription& control, QWidget& client) {
       // Tab moves on to the next control, as in any single form, rather than typing a tab.
       box->setTabChangesFocus(true);
       return box;
+    }
+    case ControlKind::table: {
+      auto* table = new QTableWidget(&client);
+      table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      // The arrows go from cell to cell; Tab goes on to the next control.
+      table->setTabKeyNavigation(false);
+      // x is a column of its own, as in the file; rows need no numbers.
+      table->verticalHeader()->hide();
+      return table;
     }
   }
   return nullptr;

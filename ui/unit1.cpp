@@ -27,6 +27,7 @@
 #include "ui/form_layout.h"
 #include "ui/picture_export.h"
 #include "ui/unit2.h"
+#include "ui/unit3.h"
 
 namespace pramik {
 
@@ -100,6 +101,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   AddMenuItems(PictureMenu(), *PopupMenu1);
   Kopirovatobrazek1 = Find<QAction>(*PopupMenu1, "Kopirovatobrazek1");
   Ulozitobrazek1 = Find<QAction>(*PopupMenu1, "Ulozitobrazek1");
+  Tabulkahodnot1 = Find<QAction>(*PopupMenu1, "Tabulkahodnot1");
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -108,6 +110,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Oprogramu1, &QAction::triggered, this, &TForm1::Oprogramu1Click);
   ConnectHandler(Kopirovatobrazek1, &QAction::triggered, this, &TForm1::Kopirovatobrazek1Click);
   ConnectHandler(Ulozitobrazek1, &QAction::triggered, this, &TForm1::Ulozitobrazek1Click);
+  ConnectHandler(Tabulkahodnot1, &QAction::triggered, this, &TForm1::Tabulkahodnot1Click);
 
   PlaceByClientArea(*this, window, scale, menuBar());
 }
@@ -117,6 +120,21 @@ TForm1::~TForm1() = default;
 void TForm1::SetAboutWindow(TForm2* form) {
   Form2 = form;
   if (Form2 != nullptr) Form2->SetOwner(this);
+}
+
+void TForm1::SetTableWindow(TForm3* form) {
+  Form3 = form;
+  if (Form3 == nullptr) return;
+  Form3->SetOwner(this);
+  UpdateTable();
+}
+
+void TForm1::UpdateTable() {
+  if (Form3 != nullptr) Form3->SetTable(document_.Table());
+}
+
+void TForm1::Tabulkahodnot1Click() {
+  if (Form3 != nullptr) Form3->ShowTable();
 }
 
 QLineEdit* TForm1::Field(FieldRole role) const {
@@ -149,6 +167,7 @@ void TForm1::Button1Click() {
   const DrawOutcome outcome = document_.Draw(Texts(), obrazek->AsPicture());
   if (outcome) {
     DescribePicture();
+    UpdateTable();
     obrazek->SetTakesFocus(true);
     Oznameni->Announce(QString::fromStdString(document_.Announcement()));
     return;
@@ -173,6 +192,7 @@ void TForm1::Button2Click() {
   Edit2->clear();
   for (QLineEdit* field : {Edit4, Edit5, Edit6, Edit7}) SetReadOnly(*field, true);
   Edit1->setFocus();
+  UpdateTable();
   Oznameni->Announce(QString::fromStdString(AnnounceNewInput()));
 }
 
@@ -188,6 +208,7 @@ void TForm1::Button4Click() {
   document_.Erase(obrazek->AsPicture(), PixelRect{0, 0, outer.width(), outer.height()},
                   obrazek->PixelRatio());
   DescribePicture();
+  UpdateTable();
   obrazek->SetTakesFocus(false);
   for (QLineEdit* field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) field->clear();
   Edit1->setFocus();

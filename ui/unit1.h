@@ -25,6 +25,7 @@ class Announcer;
 class ImageControl;
 class MessageBoxes;
 class TForm2;
+class TForm3;
 
 class TForm1 final : public QMainWindow {
   Q_OBJECT
@@ -36,6 +37,8 @@ class TForm1 final : public QMainWindow {
 
   // The About window that "O programu" opens; it is made after this window.
   void SetAboutWindow(TForm2* form);
+  // The table of values that "Tabulka hodnot" opens; kept up to date by every command.
+  void SetTableWindow(TForm3* form);
 
   // "Kreslení": validates the six texts and draws, or reports the first wrong one. Once a line is
   // drawn, the picture takes the focus last in the tab order, after Ymax.
@@ -55,6 +58,8 @@ class TForm1 final : public QMainWindow {
   // "Uložit obrázek…" of the picture's menu: asks where, then writes the PNG or SVG file that
   // pramik-plot would write for the same drawings.
   void Ulozitobrazek1Click();
+  // "Tabulka hodnot" of the picture's menu: shows the table of values beside the window.
+  void Tabulkahodnot1Click();
 
   // Asks where to save the picture: a path ending in .png or .svg, or nothing when the user
   // cancels. A save dialog unless replaced.
@@ -80,6 +85,8 @@ class TForm1 final : public QMainWindow {
   PlotTexts Texts() const;
   // The picture's accessible description: what has been drawn since the last erase.
   void DescribePicture();
+  // The table window shows what the picture shows.
+  void UpdateTable();
   void AgreeToSessionEnd(bool agreed);
 
   // The controls the commands work on, made from the window's description and named as there;
@@ -102,9 +109,11 @@ class TForm1 final : public QMainWindow {
   QMenu* PopupMenu1 = nullptr;
   QAction* Kopirovatobrazek1 = nullptr;
   QAction* Ulozitobrazek1 = nullptr;
+  QAction* Tabulkahodnot1 = nullptr;
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
+  TForm3* Form3 = nullptr;
   // What was drawn on the picture: its description, and the strokes of the saved SVG.
   PlotDocument document_;
   SavePathChooser chooseSavePath_;

@@ -12,7 +12,9 @@ export class MainWindowCommands {
   // agrees to end the program.
   // `pixelRatio` gives the device pixels per laid-out pixel the picture is shown at now, or 0
   // while it is not shown at all.
-  constructor({ session, boxes, picture, end, pixelRatio }) {
+  // `changed` is called whenever what the picture shows may have changed.
+  constructor({ session, boxes, picture, end, pixelRatio, changed = () => {} }) {
+    this.changed = changed;
     this.session = session;
     this.pixelRatio = pixelRatio;
     this.boxes = boxes;
@@ -47,6 +49,12 @@ export class MainWindowCommands {
     this.picture.classList.toggle('hidden', !this.session.visible());
     setPictureFocusable(bitmap !== null && this.session.visible());
     this.describePicture();
+    this.changed();
+  }
+
+  // Whether a drawn picture is shown, which its menu is offered on.
+  pictureShown() {
+    return this.session.bitmap() !== null && this.session.visible();
   }
 
   // The picture is described by a hidden element of its own (aria-describedby), which every
@@ -108,6 +116,7 @@ export class MainWindowCommands {
     b.value = '';
     for (const field of limits) field.readOnly = true;
     a.focus();
+    this.changed();
     this.announce(this.session.newInputAnnouncement());
   }
 

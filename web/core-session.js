@@ -202,4 +202,23 @@ export class CoreSession {
   description() {
     return textAt(this.core, this.core._pramik_session_description(this.session));
   }
+
+  // The table of values: { headings: [...], rows: [[...], ...] }.
+  table() {
+    const [headings, ...rows] = textAt(this.core, this.core._pramik_session_table(this.session))
+      .split('\n')
+      .filter((line) => line !== '')
+      .map((line) => line.split('\t'));
+    return { headings, rows };
+  }
+
+  // The table as tab-separated text, the headings first, for the clipboard.
+  tableText() {
+    return textAt(this.core, this.core._pramik_session_table(this.session));
+  }
+
+  // The picture as an SVG file's text, as pramik-plot writes it.
+  svg() {
+    return textAt(this.core, this.core._pramik_session_svg(this.session));
+  }
 }

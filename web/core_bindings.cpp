@@ -22,6 +22,7 @@
 #include "app/application_title.h"
 #include "app/drawing_description.h"
 #include "app/plot_document.h"
+#include "app/value_table.h"
 #include "graph/draw.h"
 #include "picture/glyphs.h"
 #include "web/page_picture.h"
@@ -93,6 +94,13 @@ class PageSession {
   }
 
   const char* Description() const { return Keep(document_.Description()); }
+  // The table of values as tab-separated rows, the headings first: the cells hold neither tabs
+  // nor line ends, so the page splits it as it is, and copies it as it is.
+  const char* Table() const { return Keep(TableTabSeparated(document_.Table())); }
+  // The picture as pramik-plot's SVG file: the document's vector picture at the laid-out size.
+  const char* Svg() const {
+    return Keep(SvgDocument(document_, kLaidOutPictureWidth, kLaidOutPictureHeight));
+  }
   const char* Announcement() const { return Keep(document_.Announcement()); }
 
  private:
@@ -182,6 +190,14 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* pramik_session_rgba(PageSession* sessio
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_session_description(PageSession* session) {
   return session->Description();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_table(PageSession* session) {
+  return session->Table();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_svg(PageSession* session) {
+  return session->Svg();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_session_announcement(PageSession* session) {

@@ -22,7 +22,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/value_table.h"
 #include "app/window_description.h"
 
 namespace pramik {
@@ -187,6 +189,11 @@ std::string ControlMarkup(const WindowDescription& window, const ControlDescript
              " spellcheck=\"false\" aria-labelledby=\"" + std::string(window.name) +
              "Caption\">\n" + Html(lines) + "</textarea>";
     }
+    case ControlKind::table:
+      // Its rows come from the core; until then only the heading of x.
+      return "<table id=\"" + id + "\" class=\"value-table\"" + TabIndex(control) + accessible +
+             "><thead><tr><th scope=\"col\">" + Html(kTableXHeading) +
+             "</th></tr></thead><tbody></tbody></table>";
   }
   return {};
 }
@@ -227,6 +234,28 @@ std::string WindowMarkup(const WindowDescription& window) {
   return out.str();
 }
 
+// The picture's menu, hidden until it is opened on a drawn picture; "Uložit obrázek…" asks for
+// the kind of file in the same menu, by two items that stand in for the others meanwhile.
+std::string PictureMenuMarkup() {
+  const MenuDescription& menu = PictureMenu();
+  std::ostringstream out;
+  out << "<div id=\"" << menu.name << "\" class=\"popup-menu\" role=\"menu\" hidden>\n";
+  for (const MenuItemDescription& item : menu.items) {
+    out << "  <button id=\"" << item.name
+        << "\" class=\"menuitem\" type=\"button\" role=\"menuitem\" tabindex=\"-1\">"
+        << Html(item.caption) << "</button>\n";
+  }
+  const SaveDialogDescription& save = SavePictureDialog();
+  for (const auto& [id, caption] : {std::pair{"UlozitPng", save.pngFilter},
+                                    std::pair{"UlozitSvg", save.svgFilter}}) {
+    out << "  <button id=\"" << id
+        << "\" class=\"menuitem\" type=\"button\" role=\"menuitem\" tabindex=\"-1\" hidden>"
+        << Html(caption) << "</button>\n";
+  }
+  out << "</div>\n";
+  return out.str();
+}
+
 std::string FontSize(const FontDescription& font) {
   return "font-size: " + Pixels(font.pixelHeight) + ";";
 }
@@ -257,7 +286,7 @@ std::string LayoutRules() {
   out << "}\n";
   // Colours and weights are the controls' own in either layout; places and sizes only where the
   // window fits.
-  for (const WindowDescription* window : {&MainWindow(), &AboutWindow()}) {
+  for (const WindowDescription* window : {&MainWindow(), &AboutWindow(), &TableWindow()}) {
     out << "#" << window->name << " { background: " << Rgb(window->background)
         << "; font-weight: " << (window->font.bold ? "bold" : "normal") << "; }\n";
     for (const ControlDescription& control : window->controls) {
@@ -285,7 +314,7 @@ std::string LayoutRules() {
       // window stood.
       << "#Ended, #Unavailable { left: " << Pixels(main.outer.left)
       << "; top: " << Pixels(main.outer.top) << "; width: " << Pixels(main.outer.width) << "; }\n";
-  for (const WindowDescription* window : {&MainWindow(), &AboutWindow()}) {
+  for (const WindowDescription* window : {&MainWindow(), &AboutWindow(), &TableWindow()}) {
     const std::string name(window->name);
     out << "#" << name << " { left: " << Pixels(window->outer.left)
         << "; top: " << Pixels(window->outer.top) << "; width: " << Pixels(window->outer.width)
@@ -336,6 +365,8 @@ std::string_view KindName(ControlKind kind) {
       return "picture";
     case ControlKind::textBox:
       return "textBox";
+    case ControlKind::table:
+      return "table";
   }
   return {};
 }
@@ -409,6 +440,9 @@ std::string DescriptionModule() {
   out << "// The windows' description, written from the program's own when the page was built.\n"
       << "export const mainWindow = " << WindowJson(MainWindow()) << ";\n\n"
       << "export const aboutWindow = " << WindowJson(AboutWindow()) << ";\n\n"
+      << "export const tableWindow = " << WindowJson(TableWindow()) << ";\n\n"
+      << "export const saveDialog = { \"png\": " << Json(SavePictureDialog().pngFilter)
+      << ", \"svg\": " << Json(SavePictureDialog().svgFilter) << " };\n\n"
       << "// The screens on which the windows stand as laid out; elsewhere they are set in one "
          "column.\n"
       << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
@@ -474,7 +508,8 @@ int Run(int argc, char** argv) {
   Replace(page, "@TITLE@", Html(MainWindow().caption));
   if (!Replace(page, "@LAYOUT@", LayoutRules()) ||
       !Replace(page, "@WINDOWS@",
-               WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow())) ||
+               WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()) + "\n" +
+                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup()) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
     return 65;

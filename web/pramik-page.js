@@ -5,6 +5,7 @@ import { CoreSession, loadCore } from './core-session.js';
 import { MainWindowCommands } from './commands.js';
 import { MessageBoxes } from './message-boxes.js';
 import { mainWindow } from './pramik-description.js';
+import { PictureMenu, TableWindow } from './value-table.js';
 import {
   AboutWindow,
   MainWindow,
@@ -24,6 +25,7 @@ const boxes = new MessageBoxes();
 const main = new MainWindow();
 const about = new AboutWindow(() => main.leaveMenu());
 const picture = byId(mainWindow.controls.find((control) => control.kind === 'picture').id);
+const table = new TableWindow();
 let running = true;
 let commands = null;
 let resolveReady;
@@ -34,6 +36,7 @@ const ready = new Promise((resolve) => {
 function endProgram() {
   running = false;
   if (about.open) about.close();
+  if (table.open) table.close();
   main.hide();
   showEnded();
 }
@@ -78,6 +81,13 @@ main.menuItem.addEventListener(
     if (running) about.show();
   }),
 );
+// The picture's menu, on a drawn picture while the program runs.
+new PictureMenu({
+  picture,
+  commands: () => (running ? commands : null),
+  drawn: () => running && commands !== null && commands.pictureShown() && !boxes.open && !about.open,
+  table,
+});
 main.handleMenuKeys(() => !running || about.open || boxes.open);
 keepFocusBesideModals([about.element, boxes.dialog]);
 byId('StartAgain').addEventListener('click', () => location.reload());
@@ -146,7 +156,15 @@ loadingCore
       boxes.applicationTitle = session.applicationTitle(pageFileName());
       picture.width = session.width();
       picture.height = session.height();
-      commands = new MainWindowCommands({ session, boxes, picture, end: endProgram, pixelRatio });
+      commands = new MainWindowCommands({
+        session,
+        boxes,
+        picture,
+        end: endProgram,
+        pixelRatio,
+        changed: () => table.update(session.table(), session.tableText()),
+      });
+      table.update(session.table(), session.tableText());
       commands.describePicture();
       performance.mark('pramik:ready');
       resolveReady();

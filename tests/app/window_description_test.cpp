@@ -1,6 +1,8 @@
 #include "app/window_description.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,7 +69,8 @@ TEST_P(EveryWindowTest, TheTabOrderNumbersTheFocusableControlsFromZero) {
   for (std::size_t i = 0; i < orders.size(); ++i) EXPECT_EQ(orders[i], static_cast<int>(i));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, EveryWindowTest, testing::Values(&MainWindow(), &AboutWindow()));
+INSTANTIATE_TEST_SUITE_P(Windows, EveryWindowTest,
+                         testing::Values(&MainWindow(), &AboutWindow(), &TableWindow()));
 
 TEST(WindowDescriptionTest, TheMainWindowsTabOrder) {
   std::vector<std::string_view> byOrder(10);
@@ -90,6 +93,45 @@ TEST(WindowDescriptionTest, OnlyThePictureJoinsTheTabOrderOnceDrawnAndThenLast) 
     EXPECT_EQ(*control.tabOrderWhenDrawn, FieldControl(FieldRole::Ymax).tabOrder.value() + 1);
   }
   EXPECT_EQ(joining, 1);
+}
+
+TEST(WindowDescriptionTest, TheTableWindowStandsBesideTheMainWindowAndIsOpenedFromThePicture) {
+  const WindowDescription& window = TableWindow();
+  EXPECT_EQ(window.caption, "Tabulka hodnot");
+  EXPECT_EQ(window.outer, (LayoutRect{806, 3, 392, 571}));
+  EXPECT_EQ(window.client, (LayoutSize{384, 544}));
+  EXPECT_TRUE(window.menu.items.empty());
+  struct Case {
+    std::string_view name;
+    ControlKind kind;
+    LayoutRect place;
+    std::string_view text;
+    std::optional<int> tabOrder;
+  };
+  const Case cases[] = {
+      {"Tabulka1", ControlKind::table, {8, 8, 368, 495}, "", 0},
+      {"Label1",
+       ControlKind::caption,
+       {8, 8, 368, 13},
+       "Tabulka je prázdná, nic není nakresleno.",
+       std::nullopt},
+      {"Button1", ControlKind::pushButton, {311, 511, 65, 25}, "Zavřít", 1},
+  };
+  ASSERT_EQ(window.controls.size(), std::size(cases));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name));
+    const ControlDescription* control = FindControl(window, c.name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->kind, c.kind);
+    EXPECT_EQ(control->place, c.place);
+    EXPECT_EQ(control->text, c.text);
+    EXPECT_EQ(control->tabOrder, c.tabOrder);
+    EXPECT_EQ(control->font, (FontDescription{11, false}));
+  }
+  EXPECT_EQ(FindControl(window, "Tabulka1")->accessibleName, "Tabulka hodnot");
+  ASSERT_EQ(PictureMenu().items.size(), 3u);
+  EXPECT_EQ(PictureMenu().items[2].name, "Tabulkahodnot1");
+  EXPECT_EQ(PictureMenu().items[2].caption, "Tabulka hodnot");
 }
 
 TEST(WindowDescriptionTest, EachRoleHasOneFieldNamedByACaption) {

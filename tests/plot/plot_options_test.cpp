@@ -91,10 +91,10 @@ struct UsageCase {
 
 TEST(ParseCommandLineTest, WrongCommandLinesSayWhatIsWrong) {
   const UsageCase cases[] = {
-      {{}, "the output file is missing: -o FILE.png or -o FILE.svg"},
+      {{}, "the output file is missing: -o FILE.png, -o FILE.svg or -o FILE.csv"},
       {{"-o"}, "-o needs a file name"},
-      {{"-o", "graf.jpg"}, "the output file must end in .png or .svg: graf.jpg"},
-      {{"-o", "png"}, "the output file must end in .png or .svg: png"},
+      {{"-o", "graf.jpg"}, "the output file must end in .png, .svg or .csv: graf.jpg"},
+      {{"-o", "png"}, "the output file must end in .png, .svg or .csv: png"},
       {{"-o", "a.png", "-o", "b.png"}, "-o given more than once"},
       {{"--line=1", "-o", "a.png"}, "--line needs A,B, two texts and one comma: 1"},
       {{"--line=1,5,3", "-o", "a.png"}, "--line needs A,B, two texts and one comma: 1,5,3"},

@@ -41,7 +41,7 @@ QByteArray Contents(const QString& path) {
 
 const QString kUsage = QStringLiteral(
     "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
-    "[--scale=R] -o FILE.png|FILE.svg\n");
+    "[--scale=R] -o FILE.png|FILE.svg|FILE.csv\n");
 
 }  // namespace
 
@@ -62,6 +62,7 @@ class PramikPlotTest : public QObject {
     };
     const QStringList png{"-o", "{out}.png"};
     const QStringList svg{"-o", "{out}.svg"};
+    const QStringList csv{"-o", "{out}.csv"};
 
     // The validation's messages, as the information box shows them.
     row("Xmax not symmetric", QStringList{"--x=-5,4"} + png, 1, "Chybně zadaný údaj Xmax\n");
@@ -73,6 +74,10 @@ class PramikPlotTest : public QObject {
         "Chybně zadaný údaj Ymax\n");
     row("second line wrong after a first one drawn", QStringList{"--line=1,2", "--line=1,"} + png,
         1, "Chybně zadaný údaj b\n", true);
+    row("table: second line wrong after a first one drawn",
+        QStringList{"--line=1,2", "--line=1,"} + csv, 1, "Chybně zadaný údaj b\n", true);
+    row("table: Ymax not symmetric", QStringList{"--y=-10,9"} + csv, 1,
+        "Chybně zadaný údaj Ymax\n");
 
     // Faults, as the fault box shows them: the message with its full stop.
     row("b beyond the range", QStringList{"--line=-2,1E5000"} + png, 2,
@@ -88,10 +93,17 @@ class PramikPlotTest : public QObject {
     row("second line faults after a first one drawn",
         QStringList{"--line=1,0", "--line=1E20,3"} + svg, 2, "Invalid floating point operation.\n",
         true);
+    // A table is written only for what a picture is written for.
+    row("table: second line faults after a first one drawn",
+        QStringList{"--line=1,0", "--line=1E-30,1"} + csv, 2, "Invalid floating point operation.\n",
+        true);
+    row("table: b beyond the range", QStringList{"--line=-2,1E5000"} + csv, 2,
+        "Floating point overflow.\n");
 
     // The command line.
     row("no output file", {"--line=1,0"}, 64,
-        "pramik-plot: the output file is missing: -o FILE.png or -o FILE.svg\n" + kUsage);
+        "pramik-plot: the output file is missing: -o FILE.png, -o FILE.svg or -o FILE.csv\n" +
+            kUsage);
     row("size of nothing", QStringList{"--size=0x441"} + png, 64,
         "pramik-plot: --size needs WxH in whole pixels, width 2 to 8192, height 1 to 8192: "
         "0x441\n" +
@@ -111,7 +123,7 @@ class PramikPlotTest : public QObject {
     row("unknown option", QStringList{"--dpi=300"} + svg, 64,
         "pramik-plot: unknown option: --dpi=300\n" + kUsage, true);
     row("other ending", {"-o", "{out}.pdf"}, 64,
-        "pramik-plot: the output file must end in .png or .svg: ", false, false);
+        "pramik-plot: the output file must end in .png, .svg or .csv: ", false, false);
 
     // The file system.
     row("folder missing", {"-o", "{out}/no/such/folder.png"}, 73, "pramik-plot: cannot write ",
@@ -175,6 +187,25 @@ class PramikPlotTest : public QObject {
     QVERIFY(Contents(output).startsWith("<?xml"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("graf.svg")});
+  }
+
+  // The table of values for the lines given: the headings, then x from -5 to 5, CR LF after
+  // every record, a heading with a decimal comma quoted; --size and --scale change nothing in it.
+  void tableOfValues() {
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("t.csv"));
+    QCOMPARE(RunPlot({"--line=-2,3", "-o", "{out}"}, output).exitCode, 0);
+    QCOMPARE(Contents(output), QByteArray("x,y = -2x + 3\r\n"
+                                          "-5,13.00\r\n-4,11.00\r\n-3,9.00\r\n-2,7.00\r\n"
+                                          "-1,5.00\r\n0,3.00\r\n1,1.00\r\n2,-1.00\r\n"
+                                          "3,-3.00\r\n4,-5.00\r\n5,-7.00\r\n"));
+    const Run run = RunPlot({"--line=-0.5,-4", "--line=1,0", "--x=-1.5,1.5", "--size=100x80",
+                             "--scale=2", "-o", "{out}"},
+                            output);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.standardError, QString());
+    QCOMPARE(Contents(output), QByteArray("x,\"y = -0,5x - 4\",y = x\r\n"
+                                          "-1,-3.50,-1.00\r\n0,-4.00,0.00\r\n1,-4.50,1.00\r\n"));
   }
 
   // --scale=R writes the picture at R times the detail, below 1 too: 1298 x 882 at 2, 487 x 331

@@ -176,6 +176,9 @@ class TForm1Test : public QObject {
       case ControlKind::textBox:
         kind = "QPlainTextEdit";
         break;
+      case ControlKind::table:
+        kind = "QTableWidget";
+        break;
     }
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), QString::fromLatin1(kind));
     QCOMPARE(control->parentWidget(), Form().centralWidget());

@@ -243,6 +243,8 @@ async function launchWebKit({ viewport, deviceScaleFactor }) {
     Home: Key.HOME,
     Space: Key.SPACE,
     F10: Key.F10,
+    ArrowDown: Key.ARROW_DOWN,
+    ArrowUp: Key.ARROW_UP,
   };
   const keyOf = (name) => kKeys[name] ?? name;
   const evaluate = (fn, arg) =>

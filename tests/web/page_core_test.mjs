@@ -6,7 +6,16 @@ import { readFileSync } from 'node:fs';
 import { after, before, describe, test } from 'node:test';
 
 import { launchEngine, waitFor } from './engines.mjs';
-import { canvasPicture, pictureDifferences, pixelAt, plotPicture, serveSite } from './support.mjs';
+import {
+  canvasPicture,
+  csvRecords,
+  decodePng,
+  pictureDifferences,
+  pixelAt,
+  plotFile,
+  plotPicture,
+  serveSite,
+} from './support.mjs';
 
 const engineName = process.env.PRAMIK_ENGINE || 'chromium';
 
@@ -393,5 +402,155 @@ describe(`the page in ${engineName}`, () => {
       what: 'the page to start again',
     });
     assert.deepEqual(await fieldTexts(page), kInitialTexts);
+  });
+
+  // What the table window shows: its headings, then its rows; empty while it shows none.
+  const shownTable = (page) =>
+    page.evaluate(() => {
+      const table = document.getElementById('Tabulka1');
+      if (table.hidden) return [];
+      return [...table.rows].map((row) => [...row.cells].map((cell) => cell.textContent));
+    });
+
+  const menuShown = (page) => page.evaluate(() => !document.getElementById('PopupMenu1').hidden);
+
+  // The files the picture's menu hands to the browser to download, caught as they are made.
+  const catchDownloads = (page) =>
+    page.evaluate(() => {
+      window.pramikDownloads = [];
+      const made = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        const read = blob.arrayBuffer().then((buffer) => {
+          let text = '';
+          const bytes = new Uint8Array(buffer);
+          for (let i = 0; i < bytes.length; i += 0x8000) {
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+          }
+          return btoa(text);
+        });
+        window.pramikDownloads.push(read);
+        return made.call(URL, blob);
+      };
+      HTMLAnchorElement.prototype.click = function () {
+        window.pramikDownloadNames = [...(window.pramikDownloadNames || []), this.download];
+      };
+    });
+
+  async function download(page, item) {
+    await page.evaluate(() => {
+      window.pramikDownloads = [];
+      window.pramikDownloadNames = [];
+    });
+    await page.press('ArrowDown');
+    await page.press('Enter');
+    await waitFor(page, () => !document.getElementById('UlozitPng').hidden, undefined, {
+      what: 'the kinds of file',
+    });
+    if (item === 'UlozitSvg') await page.press('ArrowDown');
+    await page.press('Enter');
+    await waitFor(page, () => window.pramikDownloads.length === 1, undefined, { what: 'a download' });
+    const { name, encoded } = await page.evaluate(async () => ({
+      name: window.pramikDownloadNames[0],
+      encoded: await window.pramikDownloads[0],
+    }));
+    return { name, bytes: Buffer.from(encoded, 'base64') };
+  }
+
+  const openMenuFromTheKeyboard = async (page) => {
+    await page.evaluate(() => document.getElementById('obrazek').focus());
+    await page.press('Shift+F10');
+    await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, {
+      what: 'the picture menu',
+    });
+  };
+
+  check('the picture menu saves pramik-plot\'s PNG and SVG and opens the table of values, which holds pramik-plot\'s CSV and follows the commands', async (page) => {
+    // Nothing drawn: no menu.
+    await page.evaluate(() => document.getElementById('obrazek').focus());
+    await page.press('Shift+F10');
+    assert.equal(await menuShown(page), false);
+
+    await draw(page);
+    await page.click('#Button2');
+    await setFields(page, ['-0.5', '-4']);
+    await draw(page);
+    const lines = ['--line=-2,3', '--line=-0.5,-4'];
+    await waitFor(page, () => document.getElementById('obrazek').hasAttribute('tabindex'), undefined, {
+      what: 'the drawn picture',
+    });
+
+    await openMenuFromTheKeyboard(page);
+    assert.deepEqual(
+      await page.evaluate(() =>
+        [...document.getElementById('PopupMenu1').children].filter((item) => !item.hidden).map((item) => item.textContent),
+      ),
+      ['Kopírovat obrázek', 'Uložit obrázek…', 'Tabulka hodnot'],
+    );
+    assert.equal(await focusedId(page), 'Kopirovatobrazek1');
+    await page.press('Escape');
+    assert.equal(await menuShown(page), false);
+    assert.equal(await focusedId(page), 'obrazek');
+
+    // Saving: the PNG's pixels and the SVG's bytes are pramik-plot's.
+    await catchDownloads(page);
+    await openMenuFromTheKeyboard(page);
+    const png = await download(page, 'UlozitPng');
+    assert.equal(png.name, 'graf.png');
+    assert.deepEqual(pictureDifferences(decodePng(png.bytes), plotPicture(lines)), []);
+    await openMenuFromTheKeyboard(page);
+    const svg = await download(page, 'UlozitSvg');
+    assert.equal(svg.name, 'graf.svg');
+    assert.equal(svg.bytes.toString('utf8'), plotFile(lines, 'graf.svg').toString('utf8'));
+
+    // A right click on the picture opens it too, and a long press on a touch screen.
+    const { x, y } = await middleOf(page, 'obrazek');
+    await page.evaluate(({ x, y }) => {
+      const under = document.querySelector('#Form1 .client');
+      under.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: x, clientY: y, button: 2 }));
+    }, { x, y });
+    assert.equal(await menuShown(page), true);
+    await page.press('Escape');
+    await page.evaluate(({ x, y }) => {
+      const under = document.querySelector('#Form1 .client');
+      under.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, clientX: x, clientY: y, pointerType: 'touch' }));
+    }, { x, y });
+    await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the menu after a long press' });
+    await page.evaluate(() => document.querySelector('#Form1 .client').dispatchEvent(new PointerEvent('pointerup', { bubbles: true })));
+
+    // The table, chosen from the keyboard.
+    await page.press('ArrowUp');
+    assert.equal(await focusedId(page), 'Tabulkahodnot1');
+    await page.press('Enter');
+    await waitFor(page, () => document.getElementById('Form3').open, undefined, { what: 'the table window' });
+    assert.equal(await page.evaluate(() => document.getElementById('Form3Caption').textContent), 'Tabulka hodnot');
+    const table = await shownTable(page);
+    assert.deepEqual(table, csvRecords(plotFile(lines, 't.csv').toString('utf8')));
+    assert.deepEqual(table[0], ['x', 'y = -2x + 3', 'y = -0,5x - 4']);
+    assert.deepEqual(table[1], ['-5', '13.00', '-1.50']);
+    assert.deepEqual(
+      await page.evaluate(() => [...document.querySelectorAll('#Tabulka1 thead th')].map((th) => th.scope)),
+      ['col', 'col', 'col'],
+    );
+    // Not modal: the main window goes on; Esc leaves the table open.
+    await page.press('Escape');
+    assert.equal(await isOpen(page, 'Form3'), true);
+    await page.click('#Button2');
+    await setFields(page, ['1', '0']);
+    await draw(page);
+    await waitFor(page, () => document.querySelectorAll('#Tabulka1 thead th').length === 4, undefined, {
+      what: 'the new column',
+    });
+    assert.deepEqual(
+      await shownTable(page),
+      csvRecords(plotFile([...lines, '--line=1,0'], 't.csv').toString('utf8')),
+    );
+    await page.click('#Button4');
+    assert.deepEqual(await shownTable(page), []);
+    assert.equal(
+      await page.evaluate(() => document.getElementById('Form3Label1').textContent),
+      'Tabulka je prázdná, nic není nakresleno.',
+    );
+    await page.click('#Form3Button1');
+    assert.equal(await isOpen(page, 'Form3'), false);
   });
 });

@@ -153,6 +153,55 @@ export function plotPicture(args) {
   }
 }
 
+// The bytes of the file pramik-plot writes for the arguments, of the kind its name gives
+// ("graf.svg", "t.csv").
+export function plotFile(args, name) {
+  const directory = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-plot-'));
+  const file = path.join(directory, name);
+  try {
+    execFileSync(plotProgram, [...args, '-o', file]);
+    return fs.readFileSync(file);
+  } finally {
+    fs.rmSync(directory, { recursive: true, force: true });
+  }
+}
+
+// The records of a CSV file pramik-plot writes: CR LF after each, quoted fields with doubled
+// quotes inside.
+export function csvRecords(text) {
+  const records = [];
+  let fields = [];
+  let field = '';
+  let quoted = false;
+  for (let i = 0; i < text.length; ++i) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') {
+        field += '"';
+        ++i;
+      } else if (c === '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c === '"') {
+      quoted = true;
+    } else if (c === ',') {
+      fields.push(field);
+      field = '';
+    } else if (c === '\r' && text[i + 1] === '\n') {
+      fields.push(field);
+      records.push(fields);
+      fields = [];
+      field = '';
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  return records;
+}
+
 // Decodes the non-interlaced PNGs that pramik-plot writes: 8-bit RGB or RGBA, or a palette of
 // 1, 2, 4 or 8 bits a pixel.
 export function decodePng(bytes) {
