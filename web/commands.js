@@ -11,10 +11,12 @@ export class MainWindowCommands {
   // `session` is the core session, `boxes` the message boxes; `end` is called when the user
   // agrees to end the program.
   // `pixelRatio` gives the device pixels per laid-out pixel the picture is shown at now, or 0
-  // while it is not shown at all.
-  constructor({ session, boxes, picture, end, pixelRatio }) {
+  // while it is not shown at all; `pictureChanged` is called when a command has changed what the
+  // picture shows, to bring it into view.
+  constructor({ session, boxes, picture, end, pixelRatio, pictureChanged = () => {} }) {
     this.session = session;
     this.pixelRatio = pixelRatio;
+    this.pictureChanged = pictureChanged;
     this.boxes = boxes;
     this.picture = picture;
     this.end = end;
@@ -92,11 +94,19 @@ export class MainWindowCommands {
     this.showPicture();
     performance.mark('pramik:drawn');
     if (outcome.kind === 'invalid') {
-      if (outcome.focus >= 0) this.fields[outcome.focus].focus();
+      // The field at fault takes the focus with its text selected, as an edit control selects
+      // its text when it takes the focus: what is typed next replaces the wrong entry.
+      if (outcome.focus >= 0) {
+        const field = this.fields[outcome.focus];
+        field.focus();
+        field.select();
+      }
       await this.boxes.showInformation(outcome.message);
     } else if (outcome.kind === 'fault') {
+      this.pictureChanged();
       await this.boxes.showFault(outcome.message);
     } else {
+      this.pictureChanged();
       this.announce(this.session.drawnAnnouncement());
     }
   }
