@@ -14,7 +14,7 @@ import {
   plotPicture,
   serveSite,
 } from './support.mjs';
-import { waitFor } from './engines.mjs';
+import { launchEngine, waitFor } from './engines.mjs';
 
 const { mainWindow, aboutWindow } = description;
 const controlNamed = (window, name) => window.controls.find((control) => control.name === name);
@@ -698,6 +698,90 @@ describe('the page offline', () => {
       }
     });
   }
+
+  // A visit at ratio 1, then the server gone: the page moves to a screen of ratio 2 and is loaded
+  // again at 1.5, and draws exactly at each, with the glyph tables the worker kept while the
+  // page was idle; and it opens under each of its addresses.
+  test('once loaded at ratio 1, it draws exactly offline at every ratio and every address', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    try {
+      const page = await openPage(browser.context, server.base);
+      const tables = ['pramik-glyphs-22.bin', 'pramik-glyphs-26.bin', 'pramik-glyphs-17.bin', 'pramik-glyphs-20.bin'];
+      await waitFor(
+        page,
+        async (names) => {
+          if (navigator.serviceWorker.controller === null) return false;
+          const kept = await Promise.all(names.map((name) => caches.match(name)));
+          return kept.every((response) => response !== undefined);
+        },
+        tables,
+        { timeout: 30000, what: 'the worker to keep the glyph tables of other ratios' },
+      );
+      await server.close();
+      await draw(page);
+      const session = await browser.context.newCDPSession(page);
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: 1024, height: 768, deviceScaleFactor: 2, mobile: false,
+      });
+      // An emulated change of ratio is not reported to the page: the next Kreslení catches up.
+      await drawAfterZoom(page);
+      await assertPictureIs(page, ['--scale=2']);
+
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: 1024, height: 768, deviceScaleFactor: 1.5, mobile: false,
+      });
+      await page.reload();
+      await coreReady(page);
+      await draw(page);
+      await assertPictureIs(page, ['--scale=1.5']);
+
+      for (const address of ['pramik.html', 'index.html', '']) {
+        const other = await browser.context.newPage();
+        await other.goto(server.base + address);
+        await coreReady(other);
+        assert.equal(await other.isVisible(`#${mainWindow.name}`), true, `${address || 'the root'} opens`);
+        await other.close();
+      }
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
+describe('the page under a pinch', () => {
+  // A phone's pinch magnifies the visual viewport; the picture is drawn again at the zoomed device
+  // pixels rather than its bitmap magnified, crisp labels and all.
+  test('a pinch to 2.5 draws the picture again at 2.5 times its device pixels', async () => {
+    const server = await serveSite();
+    const engine = await launchEngine('chromium', {
+      viewport: { width: 360, height: 640 },
+      deviceScaleFactor: 2,
+      mobile: true,
+    });
+    try {
+      const page = await engine.open(`${server.base}pramik.html`);
+      await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
+      await page.tap('#Button1');
+      await waitFor(page, () => performance.getEntriesByName('pramik:drawn').length > 0, undefined, { what: 'the drawing' });
+      const shownWidth = await page.evaluate(() => document.getElementById('obrazek').getBoundingClientRect().width);
+      const before = await page.evaluate(() => document.getElementById('obrazek').width);
+      assert.equal(before, Math.round(shownWidth * 2));
+      const session = await page.native.context().newCDPSession(page.native);
+      await session.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2.5 });
+      const expected = Math.round(shownWidth * 2 * 2.5);
+      await waitFor(page, (width) => document.getElementById('obrazek').width === width, expected, {
+        what: `the picture drawn again ${expected} pixels wide`,
+      });
+      const ratio = (shownWidth * 2 * 2.5) / 649;
+      await assertPictureIs(page, [`--scale=${ratio}`]);
+      await page.close();
+    } finally {
+      await engine.close();
+      await server.close();
+    }
+  });
 });
 
 // At devicePixelRatio r the canvas holds the picture at r times the detail: pramik-plot's PNG
