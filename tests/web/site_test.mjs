@@ -172,7 +172,7 @@ describe(`the site in ${engineName}`, () => {
   // Once visited, the page opens without the server under each of its addresses, whichever it was
   // visited by, and draws.
   test('after a visit the page starts and draws offline at the root, index.html and pramik.html', { timeout: kTestTimeout }, async () => {
-    const server = await serveSite();
+    const server = await serveStatically({ etag: false });
     try {
       const page = await engine.open(server.base);
       await coreReady(page);
