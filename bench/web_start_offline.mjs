@@ -25,6 +25,15 @@ function median(values) {
 const network = { mode: 'serve' };
 const silent = new Set();
 const server = http.createServer((request, response) => {
+  // A connection the browser kept from before goes silent or away too.
+  if (network.mode === 'refuse') {
+    request.socket.destroy();
+    return;
+  }
+  if (network.mode === 'silent') {
+    silent.add(request.socket);
+    return;
+  }
   const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   const file = path.join(siteDir, path.normalize(name.endsWith('/') ? `${name}index.html` : name));
   if (!file.startsWith(siteDir + path.sep) || !fs.existsSync(file)) {
