@@ -179,11 +179,14 @@ web: web-build
 	@echo "Pramik in the browser: http://localhost:$(WEB_PORT)/"
 	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
-# The page's size on the wire and its speed in Chromium, Firefox and WebKit, then its redraw with
-# 2,000 lines at new ratios, measured and printed.
+# The page's size on the wire and its speed in Chromium, Firefox and WebKit, its redraw with 2,000
+# lines at new ratios, a visited page's start on a silent network against offline, and the
+# picture's labels on a phone, measured and printed.
 bench-web: deps-browser web-build
 	node bench/web_page_speed.mjs $(WEB_BUILD)/site
 	node bench/web_redraw_speed.mjs $(WEB_BUILD)/site
+	node bench/web_start_offline.mjs $(WEB_BUILD)/site
+	node bench/web_phone_labels.mjs $(WEB_BUILD)/site
 
 clean:
 	rm -rf $(BUILD) build-asan build-aarch64 $(WINDOWS_BUILD) build-bench build-fuzz $(WEB_BUILD)

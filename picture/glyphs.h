@@ -22,9 +22,11 @@
 namespace pramik {
 
 // Device pixels per 96-dpi pixel at which the picture's texts have exact glyph tables: the
-// device-pixel ratios from 0.5 (a page zoomed out on a small screen) to 4 in quarter steps.
-inline constexpr std::array<double, 15> kTextScales = {0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.25,
-                                                       2.5, 2.75, 3.0, 3.25, 3.5, 3.75, 4.0};
+// device-pixel ratios from 0.5 (a page zoomed out on a small screen) to 8 (kHighestPixelRatio)
+// in quarter steps.
+inline constexpr std::array<double, 31> kTextScales = {
+    0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 2.75, 3.0, 3.25, 3.5, 3.75, 4.0, 4.25,
+    4.5, 4.75, 5.0, 5.25, 5.5, 5.75, 6.0, 6.25, 6.5, 6.75, 7.0, 7.25, 7.5, 7.75, 8.0};
 
 // A font size in points as a character height in device pixels: its height at 96 dpi times the
 // text scale, rounded as every length of the picture is (PixelRatio::Scaled): to the nearest

@@ -5,7 +5,7 @@
 // size times r in device pixels, and every length the drawing measures in pixels (an offset of a
 // text from an axis or an edge, the lift of a crossing label, a tick's arm, a pen's width) is its
 // ratio-1 length times r, rounded here and nowhere else. At ratio 1 every length is itself, so
-// nothing changes by a pixel. The rule covers the ratios from 0.5 to 4, below 1 too (a page zoomed
+// nothing changes by a pixel. The rule covers the ratios from 0.5 to 8, below 1 too (a page zoomed
 // out on a small screen): there the picture has fewer pixels than laid out, its texts take the
 // glyph tables of their smaller heights, and its pens never get narrower than one pixel, so the
 // axes, the ticks and the line are always painted, never resampled away.
@@ -14,6 +14,12 @@
 #include <cstdint>
 
 namespace pramik {
+
+// The ratios every part of the program draws at exactly: from half (a page zoomed out on a small
+// screen) to 8 (a 3x phone pinched to nearly three times, or a page printed finely). Each part
+// takes a ratio beyond them as the nearer of the two.
+inline constexpr double kLowestPixelRatio = 0.5;
+inline constexpr double kHighestPixelRatio = 8;
 
 class PixelRatio {
  public:

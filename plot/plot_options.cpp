@@ -88,7 +88,7 @@ std::optional<double> PlainDecimal(std::string_view text) {
 std::optional<UsageError> ReadScale(std::string_view value, PlotOptions& options) {
   const std::optional<double> scale = PlainDecimal(value);
   if (!scale || *scale < kSmallestScale || *scale > kLargestScale) {
-    return UsageError{"--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: " +
+    return UsageError{"--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: " +
                       std::string(value)};
   }
   options.scale = *scale;
@@ -105,11 +105,12 @@ std::optional<UsageError> CheckScaledSize(const PlotOptions& options) {
     return UsageError{"--size times --scale makes the PNG " + std::to_string(width) + "x" +
                       std::to_string(height) + " pixels; it must be at least 2 wide"};
   }
-  if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels) {
+  if (width > kMaxPictureSide || height > kMaxPictureSide ||
+      width * height > kMaxScaledPicturePixels) {
     return UsageError{"--size times --scale makes the PNG " + std::to_string(width) + "x" +
                       std::to_string(height) + " pixels; at most " +
                       std::to_string(kMaxPictureSide) + " a side and " +
-                      std::to_string(kMaxPicturePixels) + " pixels in all"};
+                      std::to_string(kMaxScaledPicturePixels) + " pixels in all"};
   }
   return std::nullopt;
 }
@@ -217,11 +218,13 @@ std::string HelpText() {
          "                    at most " +
          side + " a side and " + std::to_string(kMaxPicturePixels) +
          " pixels in all\n"
-         "  --scale=R         the PNG at the device-pixel ratio R, a decimal from 0.5 to 4\n"
+         "  --scale=R         the PNG at the device-pixel ratio R, a decimal from 0.5 to 8\n"
          "                    (default 1): what the window shows on a screen of that ratio,\n"
          "                    the same picture at R times the detail, so 2 for a 2x screen,\n"
-         "                    3 or 4 for print, 0.5 to 1 for a page zoomed out. The limits\n"
-         "                    above hold for the scaled size.\n"
+         "                    3 to 8 for print or a pinched phone, 0.5 to 1 for a page zoomed\n"
+         "                    out. The scaled size is at most " +
+         side + " a side and " + std::to_string(kMaxScaledPicturePixels) +
+         " pixels.\n"
          "                    An SVG keeps the laid-out size and the same strokes whatever R\n"
          "                    is: scaling a vector picture is its viewer's work\n"
          "  -o FILE           the file to write: a bitmap if FILE ends in .png, a vector\n"

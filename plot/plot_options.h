@@ -19,15 +19,17 @@ inline constexpr int kExitUsage = 64;
 inline constexpr int kExitCannotWrite = 73;
 
 // A side of the picture above this, or a picture of more pixels than this, is refused: the
-// bitmap alone takes four bytes a pixel, and no worksheet needs more. The limits hold for the
-// PNG's pixels, the size times the scale.
+// bitmap alone takes four bytes a pixel, and no worksheet needs more. The side's limit holds for
+// the PNG's pixels, the size times the scale, too; so does the second count of pixels, which
+// holds the window's picture at the highest ratio (5192x3528).
 inline constexpr int kMaxPictureSide = 8192;
 inline constexpr long long kMaxPicturePixels = 4096LL * 4096LL;
+inline constexpr long long kMaxScaledPicturePixels = 8192LL * 4096LL;
 
-// The device-pixel ratios --scale takes: a 4x picture is as fine as print needs, and below 1 the
-// ratios of a page zoomed out on a small screen, down to half.
-inline constexpr double kSmallestScale = 0.5;
-inline constexpr double kLargestScale = 4;
+// The device-pixel ratios --scale takes: every ratio the window and the page draw at, from a
+// page zoomed out on a small screen to a phone's pinch or fine print.
+inline constexpr double kSmallestScale = kLowestPixelRatio;
+inline constexpr double kLargestScale = kHighestPixelRatio;
 
 // A picture, or the table of values of the same lines (the picture's size then only decides,
 // as for an SVG, whether a drawing faults).

@@ -12,11 +12,21 @@ export class MainWindowCommands {
   // agrees to end the program.
   // `pixelRatio` gives the device pixels per laid-out pixel the picture is shown at now, or 0
   // while it is not shown at all.
-  // `changed` is called whenever what the picture shows may have changed.
-  constructor({ session, boxes, picture, end, pixelRatio, changed = () => {} }) {
+  // `changed` is called whenever what the picture shows may have changed; `pictureChanged` when a
+  // command has changed what the picture shows, to bring it into view.
+  constructor({
+    session,
+    boxes,
+    picture,
+    end,
+    pixelRatio,
+    changed = () => {},
+    pictureChanged = () => {},
+  }) {
     this.changed = changed;
     this.session = session;
     this.pixelRatio = pixelRatio;
+    this.pictureChanged = pictureChanged;
     this.boxes = boxes;
     this.picture = picture;
     this.end = end;
@@ -100,11 +110,19 @@ export class MainWindowCommands {
     this.showPicture();
     performance.mark('pramik:drawn');
     if (outcome.kind === 'invalid') {
-      if (outcome.focus >= 0) this.fields[outcome.focus].focus();
+      // The field at fault takes the focus with its text selected, as an edit control selects
+      // its text when it takes the focus: what is typed next replaces the wrong entry.
+      if (outcome.focus >= 0) {
+        const field = this.fields[outcome.focus];
+        field.focus();
+        field.select();
+      }
       await this.boxes.showInformation(outcome.message);
     } else if (outcome.kind === 'fault') {
+      this.pictureChanged();
       await this.boxes.showFault(outcome.message);
     } else {
+      this.pictureChanged();
       this.announce(this.session.drawnAnnouncement());
     }
   }

@@ -76,6 +76,14 @@ function textAt(core, pointer) {
 
 const kDrawKinds = ['drawn', 'invalid', 'fault'];
 
+// A glyph table that could not be fetched, or came damaged: the start-up notice names its file.
+export class GlyphTableError extends Error {
+  constructor(file, why) {
+    super(`${file}: ${why}`);
+    this.file = file;
+  }
+}
+
 // The served glyph table of a pixel height the core does not carry.
 const glyphTableFile = (height) => `pramik-glyphs-${height}.bin`;
 
@@ -104,14 +112,19 @@ export class CoreSession {
   glyphTable(height) {
     const { core } = this;
     if (!this.glyphTables.has(height)) {
-      const adding = fetch(glyphTableFile(height))
-        .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(response.status)))
+      const file = glyphTableFile(height);
+      const adding = fetch(file)
+        .then(
+          (response) =>
+            response.ok ? response.arrayBuffer() : Promise.reject(new GlyphTableError(file, response.status)),
+          (error) => Promise.reject(new GlyphTableError(file, error)),
+        )
         .then((buffer) => {
           const bytes = new Uint8Array(buffer);
-          const added = withBytes(core, [bytes], (file) =>
-            core._pramik_add_glyph_tables(file, bytes.length, height),
+          const added = withBytes(core, [bytes], (pointer) =>
+            core._pramik_add_glyph_tables(pointer, bytes.length, height),
           );
-          if (!added) throw new Error(`the glyph table of ${height} px is damaged`);
+          if (!added) throw new GlyphTableError(file, 'damaged');
         });
       // A failure is not kept: the next need fetches the table again.
       adding.catch(() => this.glyphTables.delete(height));

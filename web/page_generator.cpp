@@ -78,11 +78,16 @@ std::string Pixels(int value) {
   return std::to_string(value) + "px";
 }
 
-// The screens whose viewport holds the main window at its place, in CSS pixels.
+// The screens that show the main window as laid out, in CSS pixels: as wide as the window at its
+// place, and tall enough for the picture below the window's caption and menu bar (490 pixels,
+// with a little room to spare). A shorter viewport is still a desktop's, a laptop at 125 %, and
+// not a phone: there the page scrolls to the window's lower part.
+constexpr int kDesktopShortestViewport = 500;
+
 std::string DesktopScreen() {
   const LayoutRect& outer = MainWindow().outer;
   return "(min-width: " + Pixels(outer.left + outer.width) +
-         ") and (min-height: " + Pixels(outer.top + outer.height) + ")";
+         ") and (min-height: " + Pixels(kDesktopShortestViewport) + ")";
 }
 
 std::string Rgb(Color colour) {
@@ -152,6 +157,16 @@ std::string AccessibleAttributes(const WindowDescription& window,
   return attributes;
 }
 
+// What an entry field asks of a phone's keyboard. A number here may take a minus sign and an E
+// as well as digits and a point: only the full keyboard offers all four on both Android and iOS
+// (iOS's decimal pad has no minus, neither pad an E), so the fields ask for it outright, opening
+// on its letters without a capital, and for no word suggestions, corrections or spelling
+// marks, which a number does not want. Enter's key is labelled "next": in the narrow layouts it
+// moves to the next field. The fields stay text fields: they accept any text.
+constexpr std::string_view kEntryFieldKeyboard =
+    " inputmode=\"text\" enterkeyhint=\"next\" autocapitalize=\"off\" autocorrect=\"off\""
+    " autocomplete=\"off\" spellcheck=\"false\"";
+
 std::string ControlMarkup(const WindowDescription& window, const ControlDescription& control) {
   const std::string id = ElementId(window, control);
   const std::string accessible = AccessibleAttributes(window, control);
@@ -169,7 +184,7 @@ std::string ControlMarkup(const WindowDescription& window, const ControlDescript
     case ControlKind::entryField:
       return "<input id=\"" + id + "\" class=\"edit\" type=\"text\" value=\"" + Html(control.text) +
              "\"" + TabIndex(control) + Autofocus(window, control) + accessible +
-             " autocomplete=\"off\" spellcheck=\"false\">";
+             std::string(kEntryFieldKeyboard) + ">";
     case ControlKind::pushButton:
       return "<button id=\"" + id + "\" class=\"button\" type=\"button\"" + TabIndex(control) +
              Autofocus(window, control) + accessible + ">" + Html(control.text) + "</button>";

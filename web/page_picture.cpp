@@ -6,10 +6,11 @@ namespace pramik {
 
 namespace {
 
-// Beyond any screen's ratio the bitmap would not fit the module's memory; below half, the
-// picture's smallest texts would have no glyph table of their height.
-constexpr double kLargestScale = 8;
-constexpr double kSmallestScale = 0.5;
+// Beyond the highest ratio the picture's texts would have no glyph table of their height, and a
+// bitmap would soon not fit the module's memory; below the lowest, its smallest texts would have
+// none either.
+constexpr double kLargestScale = kHighestPixelRatio;
+constexpr double kSmallestScale = kLowestPixelRatio;
 
 }  // namespace
 

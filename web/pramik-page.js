@@ -1,11 +1,12 @@
 // The page's side of Pramik: connects the windows the page was built with to the compiled core.
 // The windows stand on the page before the core has loaded; their commands wait for it, and if
 // it cannot load, the page says so instead.
-import { CoreSession, loadCore } from './core-session.js';
+import { CoreSession, GlyphTableError, loadCore } from './core-session.js';
 import { MainWindowCommands } from './commands.js';
 import { MessageBoxes } from './message-boxes.js';
 import { mainWindow } from './pramik-description.js';
 import { PictureMenu, TableWindow } from './value-table.js';
+import { enterMovesToNextField, pictureKeeper, setDevicePixel } from './screen.js';
 import {
   AboutWindow,
   MainWindow,
@@ -103,15 +104,24 @@ window.addEventListener('beforeunload', (event) => {
 // The focus starts on the first control in the tab order: the page gives it (autofocus).
 document.fonts.ready.then(narrowCaptionsToFit);
 desktopLayout.addEventListener('change', narrowCaptionsToFit);
+enterMovesToNextField(
+  main.controls.filter((control) => control.localName === 'input'),
+  desktopLayout,
+);
 
 // The bitmap has the device pixels of the picture as shown: the laid-out width on the desktop,
-// the column's in one column. (Its laid-out width is the bitmap's at ratio 1.)
+// the column's in the narrow layouts, and under a pinch as many times more as the pinch
+// magnifies, so that a pinch draws the picture again rather than magnify its pixels. (Its
+// laid-out width is the bitmap's at ratio 1; the core holds the ratio to its highest.)
 const kLaidOutPictureWidth = mainWindow.controls.find((control) => control.kind === 'picture').place[2];
 const pixelRatio = () =>
-  (picture.getBoundingClientRect().width * (window.devicePixelRatio || 1)) / kLaidOutPictureWidth;
+  (picture.getBoundingClientRect().width *
+    (window.devicePixelRatio || 1) *
+    (window.visualViewport?.scale || 1)) /
+  kLaidOutPictureWidth;
 
-// A zoom, a change of density or another width of the picture (a window edge dragged, a phone
-// turned) comes as a burst of events: the picture is drawn again once an animation frame at most,
+// A zoom, a pinch, a change of density or another width of the picture (a window edge dragged,
+// a phone turned) comes as a burst of events: the picture is drawn again once an animation frame at most,
 // at the ratio of the last.
 let redrawRequested = false;
 function followPixelRatio() {
@@ -123,12 +133,14 @@ function followPixelRatio() {
   });
 }
 window.addEventListener('resize', followPixelRatio);
+window.visualViewport?.addEventListener('resize', followPixelRatio);
 new ResizeObserver(followPixelRatio).observe(picture);
 // A change of density alone is not always reported as a resize.
 function watchDensity() {
   matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener(
     'change',
     () => {
+      setDevicePixel();
       followPixelRatio();
       watchDensity();
     },
@@ -163,16 +175,17 @@ loadingCore
         end: endProgram,
         pixelRatio,
         changed: () => table.update(session.table(), session.tableText()),
+        pictureChanged: pictureKeeper(picture),
       });
       table.update(session.table(), session.tableText());
       commands.describePicture();
       performance.mark('pramik:ready');
       resolveReady();
     },
-    () => {
+    (error) => {
       running = false;
       main.hide();
-      showUnavailable();
+      showUnavailable(error instanceof GlyphTableError ? error.file : null);
     },
   );
 
@@ -185,6 +198,20 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
   // On the first visit the worker takes the page over only after the glyph tables of the screen's
   // ratio have been fetched: they are fetched again through it, so that it keeps them too.
   navigator.serviceWorker.addEventListener('controllerchange', () => {
-    ready.then(() => commands.session.fetchGlyphTablesAgain());
+    ready.then(() => {
+      commands.session.fetchGlyphTablesAgain();
+      keepEveryGlyphTable();
+    });
   });
+  ready.then(keepEveryGlyphTable);
+}
+
+// Once the page is idle, the worker is asked to keep the glyph tables of every other ratio as
+// well (it fetches those it does not have yet, once), so that the page starts and draws exactly
+// offline on any screen, after a zoom, a pinch or on a monitor of another density.
+function keepEveryGlyphTable() {
+  const worker = navigator.serviceWorker.controller;
+  if (!worker) return;
+  const whenIdle = window.requestIdleCallback ?? ((call) => setTimeout(call, 1000));
+  whenIdle(() => worker.postMessage('keep-glyph-tables'));
 }

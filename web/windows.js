@@ -170,10 +170,14 @@ export function showEnded() {
   byId('StartAgain').focus();
 }
 
-// Without its core the program cannot work: the page says so where the window would be,
-// instead of leaving buttons that do nothing.
-export function showUnavailable() {
+// Without its core, or without the glyphs of its picture at the screen's ratio (`glyphFile`, the
+// table that could not be had), the program cannot work: the page says which where the window
+// would be, instead of leaving buttons that do nothing.
+export function showUnavailable(glyphFile = null) {
   const notice = byId('Unavailable');
+  byId('UnavailableCore').hidden = glyphFile !== null;
+  byId('UnavailableGlyphs').hidden = glyphFile === null;
+  byId('UnavailableFile').textContent = glyphFile ?? '';
   notice.hidden = false;
   byId('LoadAgain').focus();
 }

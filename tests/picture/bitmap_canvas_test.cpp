@@ -605,12 +605,13 @@ TEST(BitmapCanvasTest, InitialRequestRendered) {
   EXPECT_GT(redIn[1], 0);
 }
 
-// At every ratio from 0.5 to 4, fractional ones and those between the quarters too, the axes run
+// At every ratio from 0.5 to 4, fractional ones and those between the quarters too, and at higher
+// ones up to the highest, 8, the axes run
 // whole through the middle of the bitmap and the line has a pixel in every column it crosses:
 // nothing of them is lost, not even where the picture has fewer pixels than laid out.
 TEST(BitmapCanvasTest, TheAxesAndTheLineShowAtEveryRatio) {
   const TPlotRequest request = Validate(PlotTexts{"-2", "3", "-5", "5", "-10", "10"}).value();
-  std::vector<double> ratios{0.6, 0.8, 0.9, 1.1, 2.625};
+  std::vector<double> ratios{0.6, 0.8, 0.9, 1.1, 2.625, 5.3, 6.5, 8};
   for (int quarters = 2; quarters <= 16; ++quarters) ratios.push_back(quarters / 4.0);
   for (const double ratio : ratios) {
     SCOPED_TRACE("ratio " + std::to_string(ratio));

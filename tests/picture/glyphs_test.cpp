@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "glyph_tables_120.h"
 #include "glyph_tables_14_16.h"
-#include "glyph_tables_99.h"
 #include "picture/canvas.h"
 
 namespace pramik {
@@ -55,6 +55,10 @@ TEST(GlyphsTest, EverySupportedSizeHasItsTable) {
       EXPECT_FALSE(HasInk(table, table.For(U' ')));
     }
   }
+  // The highest ratio, 8, has its own: 88 px for 8 pt, 104 px for 10 pt.
+  EXPECT_EQ(GlyphTableFor(88).pixelHeight, 88);
+  EXPECT_EQ(GlyphTableFor(104).pixelHeight, 104);
+  EXPECT_EQ(GlyphTableFor(1000).pixelHeight, 104);
   const auto tables = GlyphTables();
   for (std::size_t i = 1; i < tables.size(); ++i) {
     EXPECT_LT(tables[i - 1].pixelHeight, tables[i].pixelHeight);
@@ -101,7 +105,7 @@ TEST(GlyphsTest, ScaledPixelHeightsRoundHalvesUp) {
 TEST(GlyphsTest, OtherHeightsTakeTheNearestTable) {
   const struct {
     int asked, given;
-  } cases[] = {{12, 11}, {15, 14}, {18, 17}, {9, 8}, {0, 6}, {-5, 6}, {1000, 52}};
+  } cases[] = {{12, 11}, {15, 14}, {18, 17}, {9, 8}, {0, 6}, {-5, 6}, {1000, 104}};
   for (const auto& c : cases) EXPECT_EQ(GlyphTableFor(c.asked).pixelHeight, c.given) << c.asked;
   // A program that fetches its tables when it needs them chooses among their heights alone, by
   // the same rule.
@@ -211,7 +215,7 @@ TEST(GlyphTableFileTest, HoldsTheTablesTheProgramBuildsIn) {
 // length it could be cut to, a byte too many, a wrong beginning, a glyph pointing past its bits,
 // an impossible height.
 TEST(GlyphTableFileTest, RefusesDamagedFiles) {
-  const std::vector<std::uint8_t> whole(std::begin(kGlyphTables99), std::end(kGlyphTables99));
+  const std::vector<std::uint8_t> whole(std::begin(kGlyphTables120), std::end(kGlyphTables120));
   for (std::size_t length = 0; length < whole.size(); ++length) {
     ASSERT_FALSE(ReadGlyphTableFile(std::span(whole).first(length))) << length;
   }
@@ -243,22 +247,22 @@ TEST(GlyphTableFileTest, RefusesDamagedFiles) {
     ASSERT_FALSE(read);
     EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
     EXPECT_FALSE(AddGlyphTables(c.file));
-    EXPECT_FALSE(HasGlyphTable(99));
+    EXPECT_FALSE(HasGlyphTable(120));
   }
 }
 
 // Added tables are chosen from from then on; a height already built in keeps its built-in table.
 TEST(GlyphTableFileTest, AddedTablesAreChosenFrom) {
   const GlyphTable* builtIn14 = &GlyphTableFor(14);
-  EXPECT_NE(GlyphTableFor(99).pixelHeight, 99);
-  ASSERT_TRUE(AddGlyphTables(kGlyphTables99));
+  EXPECT_NE(GlyphTableFor(120).pixelHeight, 120);
+  ASSERT_TRUE(AddGlyphTables(kGlyphTables120));
   ASSERT_TRUE(AddGlyphTables(kGlyphTables14_16));
-  EXPECT_EQ(GlyphTableFor(99).pixelHeight, 99);
-  EXPECT_EQ(GlyphTableFor(120).pixelHeight, 99);
+  EXPECT_EQ(GlyphTableFor(120).pixelHeight, 120);
+  EXPECT_EQ(GlyphTableFor(150).pixelHeight, 120);
   EXPECT_EQ(&GlyphTableFor(14), builtIn14);
-  const GlyphTable& table = GlyphTableFor(99);
+  const GlyphTable& table = GlyphTableFor(120);
   EXPECT_TRUE(HasInk(table, table.For(U'x')));
-  EXPECT_GT(TextWidth(table, "0"), TextWidth(GlyphTableFor(52), "0"));
+  EXPECT_GT(TextWidth(table, "0"), TextWidth(GlyphTableFor(104), "0"));
 }
 
 }  // namespace

@@ -61,19 +61,21 @@ TEST(ParseCommandLineTest, LargestPictures) {
   EXPECT_EQ(square.outputPath, "-a.png");
 }
 
-// The scale is a plain decimal from 0.5 to 4; the size limits hold for the PNG's scaled pixels,
+// The scale is a plain decimal from 0.5 to 8; the size limits hold for the PNG's scaled pixels,
 // not for an SVG, which keeps the laid-out size.
-TEST(ParseCommandLineTest, ScalesFromAHalfToFour) {
+TEST(ParseCommandLineTest, ScalesFromAHalfToEight) {
   for (const auto& [text, value] :
        {std::pair{"0.5", 0.5}, std::pair{"0.75", 0.75}, std::pair{"1", 1.0},
         std::pair{"1.25", 1.25}, std::pair{"1.5", 1.5}, std::pair{"2", 2.0}, std::pair{"2.50", 2.5},
-        std::pair{"4.0", 4.0}}) {
+        std::pair{"4.0", 4.0}, std::pair{"6.625", 6.625}, std::pair{"8", 8.0}}) {
     SCOPED_TRACE(text);
     EXPECT_EQ(ExpectOptions({std::string("--scale=") + text, "-o", "a.png"}).scale, value);
   }
   EXPECT_EQ(ExpectOptions({"--scale=2", "--size=4096x4096", "-o", "a.svg"}).scale, 2.0);
   const PlotOptions largest = ExpectOptions({"--scale=4", "--size=1024x1024", "-o", "a.png"});
   EXPECT_EQ(largest.width, 1024);  // 4096 x 4096 pixels in the PNG
+  // The window's picture at the highest ratio, 5192 x 3528 pixels.
+  EXPECT_EQ(ExpectOptions({"--scale=8", "-o", "a.png"}).scale, 8.0);
 }
 
 TEST(ParseCommandLineTest, HelpAndVersionWinOverTheRest) {
@@ -122,37 +124,37 @@ TEST(ParseCommandLineTest, WrongCommandLinesSayWhatIsWrong) {
       {{"--size=8192x8192", "-o", "a.png"},
        "--size allows at most 16777216 pixels in all (4096x4096): 8192x8192"},
       {{"--scale=0", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 0"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 0"},
       {{"--scale=-1", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: -1"},
-      {{"--scale=5", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 5"},
-      {{"--scale=4.01", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 4.01"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: -1"},
+      {{"--scale=9", "-o", "a.png"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 9"},
+      {{"--scale=8.01", "-o", "a.png"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 8.01"},
       {{"--scale=0.49", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 0.49"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 0.49"},
       {{"--scale=0.5", "--size=2x1", "-o", "a.png"},
        "--size times --scale makes the PNG 1x1 pixels; it must be at least 2 wide"},
       {{"--scale=abc", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: abc"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: abc"},
       {{"--scale=2x", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 2x"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 2x"},
       {{"--scale=1e0", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 1e0"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 1e0"},
       {{"--scale=1,5", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 1,5"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 1,5"},
       {{"--scale= 2", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2:  2"},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2:  2"},
       {{"--scale=2.", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: 2."},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: 2."},
       {{"--scale=", "-o", "a.png"},
-       "--scale needs a decimal number from 0.5 to 4, such as 0.75, 1.5 or 2: "},
+       "--scale needs a decimal number from 0.5 to 8, such as 0.75, 1.5 or 2: "},
       {{"--scale=2", "--scale=2", "-o", "a.png"}, "--scale given more than once"},
       {{"--scale=2", "--size=4096x4096", "-o", "a.png"},
-       "--size times --scale makes the PNG 8192x8192 pixels; at most 8192 a side and 16777216 "
+       "--size times --scale makes the PNG 8192x8192 pixels; at most 8192 a side and 33554432 "
        "pixels in all"},
       {{"--scale=1.5", "--size=6000x2", "-o", "a.png"},
-       "--size times --scale makes the PNG 9000x3 pixels; at most 8192 a side and 16777216 "
+       "--size times --scale makes the PNG 9000x3 pixels; at most 8192 a side and 33554432 "
        "pixels in all"},
       {{"--bogus", "-o", "a.png"}, "unknown option: --bogus"},
       {{"-o", "a.png", "b.png"}, "unexpected argument: b.png"},

@@ -112,10 +112,10 @@ class PramikPlotTest : public QObject {
     row("size too large for memory", QStringList{"--size=8000x8000"} + png, 64,
         "pramik-plot: --size allows at most 16777216 pixels in all (4096x4096): 8000x8000\n" +
             kUsage);
-    for (const char* scale : {"0", "0.4", "-1", "5", "abc", "2x"}) {
+    for (const char* scale : {"0", "0.4", "-1", "8.5", "abc", "2x"}) {
       row(qPrintable(QStringLiteral("scale ") + QLatin1String(scale)),
           QStringList{QStringLiteral("--scale=") + QLatin1String(scale)} + png, 64,
-          QStringLiteral("pramik-plot: --scale needs a decimal number from 0.5 to 4, such as "
+          QStringLiteral("pramik-plot: --scale needs a decimal number from 0.5 to 8, such as "
                          "0.75, 1.5 or 2: ") +
               QLatin1String(scale) + QStringLiteral("\n") + kUsage,
           true);

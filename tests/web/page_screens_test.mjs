@@ -1,8 +1,8 @@
 // The page on phones, tablets, laptops and under a browser zoom, in the engine that PRAMIK_ENGINE
 // names (chromium, firefox or webkit): the layout the screen calls for, chosen before the first
-// paint; every control within reach and, in one column, large enough to touch; nothing to scroll
-// sideways; and the picture's bitmap as many pixels as it is shown at, pramik-plot's at that
-// ratio. A browser zoom of z shows the page in a viewport z times smaller at z times the pixel
+// paint; every control within reach and, in the narrow layouts, large enough to touch; nothing to
+// scroll sideways; and a pupil's path: type b, press Kreslení, and the whole picture is in view
+// without scrolling, its bitmap as many pixels as it is shown at, pramik-plot's at that ratio. A browser zoom of z shows the page in a viewport z times smaller at z times the pixel
 // ratio, which is how the screens below zoom it.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
@@ -20,23 +20,28 @@ const kTestTimeout = 180000;
 // tablet, whose taps are touches (Chromium plays it; the others are desktop browsers of that
 // size). WebKitGTK is driven at whole ratios only, and MiniBrowser's window is no narrower than its
 // toolbar: a phone's width is out of its reach.
+// `layout` is the one the screen calls for: the desktop window, one column, or the fields beside
+// the picture.
 const kScreens = [
-  { name: 'a phone of 360 x 640 at 2', width: 360, height: 640, ratio: 2, mobile: true },
-  { name: 'a phone of 390 x 844 at 3', width: 390, height: 844, ratio: 3, mobile: true },
-  { name: 'a phone of 412 x 915 at 2.625', width: 412, height: 915, ratio: 2.625, mobile: true, only: 'chromium' },
-  { name: 'half a laptop, 683 x 768 at 1', width: 683, height: 768, ratio: 1 },
-  { name: 'a tablet of 768 x 1024 at 2', width: 768, height: 1024, ratio: 2, mobile: true },
-  { name: 'a laptop of 1366 x 768 at 1', width: 1366, height: 768, ratio: 1 },
-  { name: '1280 x 800 zoomed to 200 %', width: 640, height: 400, ratio: 2, zoom: 2 },
-  { name: '1280 x 800 zoomed to 400 %', width: 320, height: 200, ratio: 4, zoom: 4 },
+  { name: 'a phone of 360 x 640 at 2', width: 360, height: 640, ratio: 2, mobile: true, layout: 'column' },
+  { name: 'a phone held sideways, 640 x 360 at 2', width: 640, height: 360, ratio: 2, mobile: true, layout: 'beside' },
+  { name: 'a phone of 390 x 844 at 3', width: 390, height: 844, ratio: 3, mobile: true, layout: 'column' },
+  { name: 'a phone held sideways, 844 x 390 at 3', width: 844, height: 390, ratio: 3, mobile: true, layout: 'beside' },
+  { name: 'a phone of 412 x 915 at 2.625', width: 412, height: 915, ratio: 2.625, mobile: true, only: 'chromium', layout: 'column' },
+  { name: 'half a laptop, 683 x 768 at 1', width: 683, height: 768, ratio: 1, layout: 'column' },
+  { name: 'a tablet of 768 x 1024 at 2', width: 768, height: 1024, ratio: 2, mobile: true, layout: 'column' },
+  { name: 'a tablet held sideways, 1024 x 768 at 2', width: 1024, height: 768, ratio: 2, mobile: true, layout: 'desktop' },
+  { name: 'a laptop of 1366 x 768 at 1', width: 1366, height: 768, ratio: 1, layout: 'desktop' },
+  { name: '1366 x 768 at 125 %', width: 1093, height: 540, ratio: 1.25, layout: 'desktop' },
+  { name: '1280 x 800 zoomed to 200 %', width: 640, height: 400, ratio: 2, zoom: 2, layout: 'beside' },
+  { name: '1280 x 800 zoomed to 400 %', width: 320, height: 200, ratio: 4, zoom: 4, layout: 'column' },
   // A column narrower than the laid-out picture on a screen of ratio 1: a ratio below 1.
-  { name: 'a narrow window of 480 x 640 at 1', width: 480, height: 640, ratio: 1 },
+  { name: 'a narrow window of 480 x 640 at 1', width: 480, height: 640, ratio: 1, layout: 'column' },
 ].filter((screen) => (!screen.only || screen.only === engineName) && (engineName !== 'webkit' || webKitRatios(screen.ratio)));
 
-// The window stands as laid out where the viewport holds it at its place; elsewhere, in one column.
-const kDesktopWidth = mainWindow.outer[0] + mainWindow.outer[2];
-const kDesktopHeight = mainWindow.outer[1] + mainWindow.outer[3];
-const isDesktop = (screen) => screen.width >= kDesktopWidth && screen.height >= kDesktopHeight;
+// The window stands as laid out where the viewport is as wide as the window at its place and tall
+// enough for its picture; a shorter one scrolls.
+const isDesktop = (screen) => screen.width >= 800 && screen.height >= 500;
 
 const kLaidOutPictureWidth = mainWindow.controls.find((control) => control.kind === 'picture').place[2];
 const kLaidOutFieldFont = mainWindow.controls.find((control) => control.kind === 'entryField').font.pixelHeight;
@@ -61,7 +66,7 @@ function placesAndProblems({ ids, selector, narrow, fixed }) {
     places[name] = [r.left + x, r.top + y, r.width, r.height];
     const top = r.top + y;
     const bottom = r.bottom + y;
-    const lowest = fixed || !narrow ? innerHeight : root.scrollHeight;
+    const lowest = fixed ? innerHeight : root.scrollHeight;
     if (r.left < -0.5 || r.right > root.clientWidth + 0.5 || top < -0.5 || bottom > lowest + 0.5) {
       problems.push(`${name} at ${[r.left, top, r.right, bottom].map(Math.round)}`);
     }
@@ -100,6 +105,7 @@ describe(`the page's two layouts in ${engineName}`, () => {
   for (const screen of kScreens) {
     test(screen.name, { timeout: kTestTimeout }, async (t) => {
       const narrow = !isDesktop(screen);
+      assert.equal(screen.layout === 'desktop', !narrow, 'the screens above are told apart at 800 x 500');
       const touch = Boolean(screen.mobile) && engineName === 'chromium';
       const engine = await launchEngine(engineName, {
         viewport: { width: screen.width, height: screen.height },
@@ -130,8 +136,11 @@ describe(`the page's two layouts in ${engineName}`, () => {
         const shown = await page.evaluate(placesAndProblems, { ids: kMainIds, narrow });
         assert.deepEqual(shown.problems, []);
         const firstField = shown.places[description.fieldsByRole[0]];
-        assert.equal(shown.places.obrazek[0] < firstField[0], narrow,
-          narrow ? 'the picture stands across the column' : 'the picture stands right of the fields');
+        if (screen.layout === 'column') {
+          assert.ok(shown.places.obrazek[0] < firstField[0], 'the picture stands across the column');
+        } else {
+          assert.ok(shown.places.obrazek[0] >= firstField[0] + firstField[2], 'the picture stands right of the fields');
+        }
         for (const [id, place] of Object.entries(before.places)) {
           assert.deepEqual(shown.places[id].map(Math.round), place.map(Math.round), `${id} moved`);
         }
@@ -164,9 +173,36 @@ describe(`the page's two layouts in ${engineName}`, () => {
         );
         assert.ok(fieldFont >= kLaidOutFieldFont, `the fields' text is ${fieldFont} px`);
 
-        // The bitmap is the picture's shown size in device pixels, pramik-plot's at that ratio.
+        // A pupil's path from the top of the page: b typed, Kreslení pressed, and the whole picture
+        // is in view, where the desktop window keeps its places; the bitmap is the picture's shown
+        // size in device pixels, pramik-plot's at that ratio.
+        const b = description.fieldsByRole[1];
+        await page.evaluate(() => scrollTo(0, 0));
+        await press(`#${b}`);
+        await page.evaluate((id) => document.getElementById(id).select(), b);
+        await page.type('4');
         await press('#Button1');
         await waitFor(page, () => performance.getEntriesByName('pramik:drawn').length > 0, undefined, { what: 'the drawing' });
+        const inView = () => {
+          const r = document.getElementById('obrazek').getBoundingClientRect();
+          const view = window.visualViewport;
+          const [left, top, width, height] = view
+            ? [view.offsetLeft, view.offsetTop, view.width, view.height]
+            : [0, 0, innerWidth, innerHeight];
+          return r.left >= left - 0.5 && r.top >= top - 0.5 && r.right <= left + width + 0.5 && r.bottom <= top + height + 0.5;
+        };
+        try {
+          await waitFor(page, inView, undefined, { timeout: 5000, what: 'the picture in view' });
+        } catch (error) {
+          const where = await page.evaluate(() => [document.getElementById('obrazek').getBoundingClientRect(), innerWidth, innerHeight]);
+          throw new Error(`${error.message}: ${JSON.stringify(where)}`);
+        }
+        if (!narrow) {
+          const places = await page.evaluate(placesAndProblems, { ids: kMainIds, narrow });
+          for (const [id, place] of Object.entries(before.places)) {
+            assert.deepEqual(places.places[id].map(Math.round), place.map(Math.round), `${id} moved`);
+          }
+        }
         const drawn = await page.evaluate((laidOut) => {
           const canvas = document.getElementById('obrazek');
           const r = canvas.getBoundingClientRect();
@@ -179,7 +215,10 @@ describe(`the page's two layouts in ${engineName}`, () => {
         for (const i of [0, 1]) {
           assert.ok(Math.abs(drawn.bitmap[i] - drawn.device[i]) <= 1, JSON.stringify(drawn));
         }
-        const differences = pictureDifferences(await canvasPicture(page), plotPicture([`--scale=${drawn.ratio}`]));
+        const differences = pictureDifferences(
+          await canvasPicture(page),
+          plotPicture([`--scale=${drawn.ratio}`, '--line=-2,4']),
+        );
         assert.deepEqual(differences, [], `the canvas differs from pramik-plot --scale=${drawn.ratio}`);
 
         await press(`#${mainWindow.menu.items[0].name}`);

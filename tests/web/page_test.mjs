@@ -14,7 +14,7 @@ import {
   plotPicture,
   serveSite,
 } from './support.mjs';
-import { waitFor } from './engines.mjs';
+import { launchEngine, waitFor } from './engines.mjs';
 
 const { mainWindow, aboutWindow } = description;
 const controlNamed = (window, name) => window.controls.find((control) => control.name === name);
@@ -178,9 +178,16 @@ describe('the page in Chromium', () => {
   test('Nové zadání locks the limits and the next Kreslení adds a line on the same axes', () =>
     withPage(async (page) => {
       await draw(page);
+      const background = (id) => page.evaluate((id) => getComputedStyle(document.getElementById(id)).backgroundColor, id);
+      assert.equal(await background('Edit4'), 'rgb(255, 255, 255)');
       await page.click('#Button2');
       assert.deepEqual(await fieldTexts(page), ['', '', '-5', '5', '-10', '10']);
       assert.equal(await focusedId(page), 'Edit1');
+      // Locked, the limits show the read-only look, the button face behind their text.
+      assert.deepEqual(
+        await Promise.all(['Edit1', 'Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7'].map(background)),
+        ['rgb(255, 255, 255)', 'rgb(255, 255, 255)', ...Array(4).fill('rgb(240, 240, 240)')],
+      );
       await page.focus('#Edit4');
       await page.keyboard.type('7');
       assert.equal(await page.inputValue('#Edit4'), '-5', 'a read-only limit does not change');
@@ -192,6 +199,7 @@ describe('the page in Chromium', () => {
       await boxClosed(page);
       assert.equal(await focusedId(page), 'Edit2');
       assert.equal(await page.evaluate(() => document.getElementById('Edit4').readOnly), false);
+      assert.equal(await background('Edit4'), 'rgb(255, 255, 255)');
 
       await setFields(page, ['1', '0']);
       await draw(page);
@@ -287,6 +295,11 @@ describe('the page in Chromium', () => {
         await boxClosed(page);
         assert.equal(await focusedId(page), boxCase.focus);
         assert.deepEqual(await fieldTexts(page), texts, 'nothing is lost from the fields');
+        // The field at fault has its text selected: what is typed replaces the wrong entry.
+        if (kFieldIds.includes(boxCase.focus)) {
+          await page.keyboard.type('-7');
+          assert.equal(await page.inputValue(`#${boxCase.focus}`), '-7');
+        }
 
         // The page goes on working: the initial texts draw without a box.
         await setFields(page, kInitialTexts);
@@ -295,6 +308,32 @@ describe('the page in Chromium', () => {
         assert.deepEqual(pixelAt(await canvasPicture(page), 100, 221), kBlack);
       }));
   }
+
+  // Every field asks a phone for its full keyboard, the only one with the digits, the point, the
+  // minus sign and E on both Android and iOS, without capitals, suggestions or corrections, and
+  // labels Enter "next"; the fields stay text fields, which take any text.
+  test('the fields ask a phone for the keyboard that has every character of a number', () =>
+    withPage(async (page) => {
+      const attributes = await page.evaluate((ids) =>
+        ids.map((id) => {
+          const field = document.getElementById(id);
+          return ['type', 'inputmode', 'enterkeyhint', 'autocapitalize', 'autocorrect', 'autocomplete', 'spellcheck']
+            .map((name) => field.getAttribute(name));
+        }), kFieldIds);
+      for (const [i, field] of attributes.entries()) {
+        assert.deepEqual(field, ['text', 'text', 'next', 'off', 'off', 'off', 'false'], kFieldIds[i]);
+      }
+    }));
+
+  // The desktop layout keeps the window's keys: Enter in a field does nothing, as no button is
+  // the default one.
+  test('Enter in a field of the desktop layout does nothing', () =>
+    withPage(async (page) => {
+      await page.focus('#Edit1');
+      await page.keyboard.press('Enter');
+      assert.equal(await focusedId(page), 'Edit1');
+      assert.equal(await page.evaluate(() => performance.getEntriesByName('pramik:drawn').length), 0);
+    }));
 
   test('the boxes take the application title from the page\'s file name', () =>
     withPage(async (page) => {
@@ -698,6 +737,129 @@ describe('the page offline', () => {
       }
     });
   }
+
+  // A visit at ratio 1, then the server gone: the page moves to a screen of ratio 2 and is loaded
+  // again at 1.5, and draws exactly at each, with the glyph tables the worker kept while the
+  // page was idle; and it opens under each of its addresses.
+  test('once loaded at ratio 1, it draws exactly offline at every ratio and every address', async () => {
+    const server = await serveSite();
+    const browser = await launchBrowser();
+    try {
+      const page = await openPage(browser.context, server.base);
+      const tables = ['pramik-glyphs-22.bin', 'pramik-glyphs-26.bin', 'pramik-glyphs-17.bin', 'pramik-glyphs-20.bin'];
+      await waitFor(
+        page,
+        async (names) => {
+          if (navigator.serviceWorker.controller === null) return false;
+          const kept = await Promise.all(names.map((name) => caches.match(name)));
+          return kept.every((response) => response !== undefined);
+        },
+        tables,
+        { timeout: 30000, what: 'the worker to keep the glyph tables of other ratios' },
+      );
+      await server.close();
+      await draw(page);
+      const session = await browser.context.newCDPSession(page);
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: 1024, height: 768, deviceScaleFactor: 2, mobile: false,
+      });
+      // An emulated change of ratio is not reported to the page: the next Kreslení catches up.
+      await drawAfterZoom(page);
+      await assertPictureIs(page, ['--scale=2']);
+
+      await session.send('Emulation.setDeviceMetricsOverride', {
+        width: 1024, height: 768, deviceScaleFactor: 1.5, mobile: false,
+      });
+      await page.reload();
+      await coreReady(page);
+      await draw(page);
+      await assertPictureIs(page, ['--scale=1.5']);
+
+      for (const address of ['pramik.html', 'index.html', '']) {
+        const other = await browser.context.newPage();
+        await other.goto(server.base + address);
+        await coreReady(other);
+        assert.equal(await other.isVisible(`#${mainWindow.name}`), true, `${address || 'the root'} opens`);
+        await other.close();
+      }
+    } finally {
+      await browser.close();
+      await server.close();
+    }
+  });
+});
+
+describe('the page on a phone', () => {
+  // In the narrow layouts a phone's Enter ("next") takes the keyboard to the next field in the tab
+  // order that takes typing, round from Ymax to a; locked limits are passed over and look locked.
+  test('Enter moves to the next field, past the locked limits', async () => {
+    const server = await serveSite();
+    const engine = await launchEngine('chromium', {
+      viewport: { width: 360, height: 640 },
+      deviceScaleFactor: 2,
+      mobile: true,
+    });
+    try {
+      const page = await engine.open(`${server.base}pramik.html`);
+      await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
+      const focused = () => page.evaluate(() => document.activeElement?.id);
+      await page.tap('#Edit1');
+      const walked = [];
+      for (let i = 0; i < 6; ++i) {
+        await page.press('Enter');
+        walked.push(await focused());
+      }
+      assert.deepEqual(walked, ['Edit2', 'Edit4', 'Edit5', 'Edit6', 'Edit7', 'Edit1']);
+      await page.tap('#Button2');
+      assert.equal(await focused(), 'Edit1');
+      assert.equal(
+        await page.evaluate(() => getComputedStyle(document.getElementById('Edit5')).backgroundColor),
+        'rgb(240, 240, 240)',
+      );
+      await page.press('Enter');
+      assert.equal(await focused(), 'Edit2');
+      await page.press('Enter');
+      assert.equal(await focused(), 'Edit1');
+      await page.close();
+    } finally {
+      await engine.close();
+      await server.close();
+    }
+  });
+});
+
+describe('the page under a pinch', () => {
+  // A phone's pinch magnifies the visual viewport; the picture is drawn again at the zoomed device
+  // pixels rather than its bitmap magnified, crisp labels and all.
+  test('a pinch to 2.5 draws the picture again at 2.5 times its device pixels', async () => {
+    const server = await serveSite();
+    const engine = await launchEngine('chromium', {
+      viewport: { width: 360, height: 640 },
+      deviceScaleFactor: 2,
+      mobile: true,
+    });
+    try {
+      const page = await engine.open(`${server.base}pramik.html`);
+      await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
+      await page.tap('#Button1');
+      await waitFor(page, () => performance.getEntriesByName('pramik:drawn').length > 0, undefined, { what: 'the drawing' });
+      const shownWidth = await page.evaluate(() => document.getElementById('obrazek').getBoundingClientRect().width);
+      const before = await page.evaluate(() => document.getElementById('obrazek').width);
+      assert.equal(before, Math.round(shownWidth * 2));
+      const session = await page.native.context().newCDPSession(page.native);
+      await session.send('Emulation.setPageScaleFactor', { pageScaleFactor: 2.5 });
+      const expected = Math.round(shownWidth * 2 * 2.5);
+      await waitFor(page, (width) => document.getElementById('obrazek').width === width, expected, {
+        what: `the picture drawn again ${expected} pixels wide`,
+      });
+      const ratio = (shownWidth * 2 * 2.5) / 649;
+      await assertPictureIs(page, [`--scale=${ratio}`]);
+      await page.close();
+    } finally {
+      await engine.close();
+      await server.close();
+    }
+  });
 });
 
 // At devicePixelRatio r the canvas holds the picture at r times the detail: pramik-plot's PNG

@@ -87,7 +87,7 @@ const kKeptFiles = [
   'manifest.webmanifest',
 ];
 const kWorkerSource = fs.readFileSync(path.join(siteDir, 'service-worker.js'), 'utf8');
-const kCacheName = kWorkerSource.match(/'(pramik-[0-9.]+)'/)[1];
+const kCacheName = kWorkerSource.match(/const kCacheName = '([^']+)'/)[1];
 
 // WebKit's WebDriver session is private: it keeps no HTTP cache, so its worker cannot but fetch
 // every file again. A first visit is made in MiniBrowser as a user starts it, with a profile of
@@ -168,6 +168,30 @@ describe(`the site in ${engineName}`, () => {
       }
     });
   }
+
+  // Once visited, the page opens without the server under each of its addresses, whichever it was
+  // visited by, and draws.
+  test('after a visit the page starts and draws offline at the root, index.html and pramik.html', { timeout: kTestTimeout }, async () => {
+    const server = await serveStatically({ etag: false });
+    try {
+      const page = await engine.open(server.base);
+      await coreReady(page);
+      await workerKeeps(page, [server.base, ...kKeptFiles]);
+      await server.close();
+      for (const address of ['pramik.html', 'index.html', '']) {
+        const other = await engine.open(server.base + address);
+        await coreReady(other);
+        await other.click('#Button1');
+        await waitFor(other, () => performance.getEntriesByName('pramik:drawn').length > 0, undefined, {
+          what: `the drawing at ${address || 'the root'}`,
+        });
+        assert.equal(await other.evaluate(() => document.getElementById('obrazek').width), 649);
+        await other.close();
+      }
+    } finally {
+      await server.close();
+    }
+  });
 
   test('an updated worker drops its older cache and keeps every other program\'s', { timeout: kTestTimeout }, async () => {
     // The same worker as an older version, whose cache is named after that version.
