@@ -169,8 +169,8 @@ constexpr WindowDescription kAboutWindow{
 };
 
 constexpr std::array kPictureMenuItems{
-    MenuItemDescription{"Kopirovatobrazek1", "Kopírovat obrázek"},
-    MenuItemDescription{"Ulozitobrazek1", "Uložit obrázek…"},
+    MenuItemDescription{"Kopirovatobrazek1", "Kopírovat obrázek", 'C'},
+    MenuItemDescription{"Ulozitobrazek1", "Uložit obrázek…", 'S'},
     MenuItemDescription{"Tabulkahodnot1", "Tabulka hodnot"},
 };
 
@@ -243,6 +243,11 @@ const MenuDescription& PictureMenu() {
 
 std::span<const std::string_view> AboutLines() {
   return kAboutLines;
+}
+
+std::string ShortcutText(const MenuItemDescription& item) {
+  if (item.controlLetter == 0) return {};
+  return std::string("Ctrl+") + item.controlLetter;
 }
 
 const SaveDialogDescription& SavePictureDialog() {

@@ -85,7 +85,13 @@ struct ControlDescription {
 struct MenuItemDescription {
   std::string_view name;
   std::string_view caption;
+  // The item's key: Ctrl with this capital letter, taken only while the control the menu belongs
+  // to has the focus (so a field keeps its own Ctrl+C), and shown beside the caption; none if 0.
+  char controlLetter = 0;
 };
+
+// The key of a menu item as the menu shows it: "Ctrl+C", or empty.
+std::string ShortcutText(const MenuItemDescription& item);
 
 struct MenuDescription {
   std::string_view name;

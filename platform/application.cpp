@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QProxyStyle>
+#include <QTranslator>
 
 #include "app/application_title.h"
 #include "platform/message_boxes.h"
@@ -40,6 +42,16 @@ Application::Application(int& argc, char** argv)
   // that offer a global menu.
   setAttribute(Qt::AA_DontUseNativeMenuBar);
   setStyle(new ApplicationStyle());  // owned by the application from here on
+  // The program speaks Czech whatever the desktop's language, and so do Qt's own dialogs and
+  // context menus (the save dialog, a field's menu). Without the translations installed they
+  // stay English; nothing else changes.
+  auto* czech = new QTranslator(this);
+  if (czech->load(QStringLiteral("qtbase_cs"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    installTranslator(czech);
+  } else {
+    delete czech;
+  }
 }
 
 void Application::HandleException(const std::exception& fault) noexcept {

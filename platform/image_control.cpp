@@ -2,10 +2,14 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWindow>
 
 #include "platform/accessible_factory.h"
@@ -134,6 +138,43 @@ void ImageControl::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   PaintBitmap(painter, QPoint(0, 0));
+  if (hasFocus()) {
+    // The style's focus frame, kept to a band along the edges: some styles also tint what the
+    // frame surrounds, and the drawing inside stays exactly as drawn.
+    constexpr int kBand = 2;
+    painter.setClipRegion(event->region().intersected(
+        QRegion(rect()).subtracted(QRegion(rect().adjusted(kBand, kBand, -kBand, -kBand)))));
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.backgroundColor = Qt::white;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+  }
+}
+
+void ImageControl::focusInEvent(QFocusEvent* event) {
+  update();
+  QWidget::focusInEvent(event);
+}
+
+void ImageControl::focusOutEvent(QFocusEvent* event) {
+  update();
+  QWidget::focusOutEvent(event);
+}
+
+void ImageControl::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool menuKey = (event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+  if (!menuKey) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  // Sent to the control, which passes it on to the window like any menu request it has no
+  // menu for; the window offers the picture's menu at the picture.
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(0, 0), mapToGlobal(QPoint(0, 0)),
+                            event->modifiers());
+  QCoreApplication::sendEvent(this, &request);
+  event->accept();
 }
 
 void ImageControl::PaintBitmap(QPainter& painter, QPoint at) const {

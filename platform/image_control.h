@@ -9,7 +9,9 @@
 // destroyed. While the control is visible and the bitmap exists, the bitmap is shown unscaled at
 // the control's top-left; before that the window's background shows through. The control takes
 // no mouse input, and the focus only from the keyboard once it may (SetTakesFocus): a
-// screen-reader user can then come back to it and hear its description again.
+// screen-reader user can then come back to it and hear its description again. With the focus it
+// shows the style's focus frame over the bitmap (never in it), and the keyboard's menu keys
+// (the Menu key, Shift+F10) ask for its context menu as a right click would.
 //
 // At a fractional ratio the control's logical rectangle covers whole device pixels only to the
 // nearest pixel, and the bitmap's last row or column can fall just outside it (771 of 772 rows at
@@ -68,6 +70,9 @@ class ImageControl final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   class DrawnPicture final : public Picture {

@@ -37,6 +37,8 @@ done
 
 # Natively on Wayland desktops where the user's system allows it.
 grep -Fq qt6-wayland <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "Recommends lacks qt6-wayland"
+grep -Fq qt6-translations-l10n <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+  fail "Recommends lacks qt6-translations-l10n"
 
 # Its informational tags too: the hardening ones among them (bind-now, fortified functions, PIE,
 # read-only relocations) say a program was built without Debian's hardening flags.

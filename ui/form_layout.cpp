@@ -8,6 +8,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +49,24 @@ void NarrowToFit(QLabel& caption) {
   caption.setFont(narrowed);
 }
 
+// A push button that Enter presses while it has the focus, as Space does, without being any
+// window's default button: a default button would take Enter from every other control too.
+class PushButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!event->isAutoRepeat()) click();
+      event->accept();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 QWidget* MakeControl(const ControlDescription& control, QWidget& client) {
   const QString text = ToQString(control.text);
   switch (control.kind) {
@@ -58,8 +78,8 @@ QWidget* MakeControl(const ControlDescription& control, QWidget& client) {
     case ControlKind::entryField:
       return new QLineEdit(text, &client);
     case ControlKind::pushButton: {
-      auto* button = new QPushButton(text, &client);
-      // No button is pressed by Enter or Esc.
+      auto* button = new PushButton(text, &client);
+      // No button is pressed by Enter or Esc while another control has the focus.
       button->setAutoDefault(false);
       button->setDefault(false);
       return button;
@@ -96,6 +116,12 @@ void AddItems(const MenuDescription& menu, Menu& to) {
   for (const MenuItemDescription& item : menu.items) {
     QAction* action = to.addAction(ToQString(item.caption));
     action->setObjectName(ToQString(item.name));
+    if (item.controlLetter != 0) {
+      // Qt's letter keys are the capitals' character codes.
+      action->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(item.controlLetter)));
+      // Only while a widget the action is added to has the focus: a field keeps its own Ctrl+C.
+      action->setShortcutContext(Qt::WidgetShortcut);
+    }
   }
 }
 
@@ -207,6 +233,13 @@ void SetWindowColours(QWidget& window, const QColor& background) {
   colours.setColor(QPalette::Text, ToQColor(kWindowTextColour));
   colours.setColor(QPalette::ButtonText, ToQColor(kWindowTextColour));
   window.setPalette(colours);
+}
+
+void ShowReadOnly(QLineEdit& field, bool readOnly) {
+  QPalette colours = field.palette();
+  colours.setColor(QPalette::Base,
+                   readOnly ? colours.color(QPalette::Window) : ToQColor(kWindowColour));
+  field.setPalette(colours);
 }
 
 QFont WindowFont() {

@@ -16,6 +16,7 @@
 
 #include "app/window_description.h"
 
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -56,6 +57,10 @@ LayoutScale ScreenLayoutScale();
 // on buttons, black text everywhere.
 void SetWindowColours(QWidget& window, const QColor& background);
 
+// A field drawn as locked or editable: a read-only field takes the window's background, as
+// read-only fields do in the platform's palette, instead of the window colour of one to type in.
+void ShowReadOnly(QLineEdit& field, bool readOnly);
+
 // The window font: the stand-in face at the window font's pixel height on the primary screen.
 QFont WindowFont();
 
@@ -69,7 +74,8 @@ QFont ScaledFont(const LayoutScale& scale, int pixelHeight, bool bold = false);
 // again by their names (QObject::findChild).
 void MakeControls(const WindowDescription& window, QWidget& client, const LayoutScale& scale);
 
-// Adds a menu's items to a menu bar or a menu, each named.
+// Adds a menu's items to a menu bar or a menu, each named, with its key where it has one; the
+// key works while a widget the item is added to has the focus (QWidget::addAction).
 void AddMenuItems(const MenuDescription& menu, QMenuBar& bar);
 void AddMenuItems(const MenuDescription& menu, QMenu& popup);
 

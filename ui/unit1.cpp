@@ -33,10 +33,12 @@ namespace pramik {
 
 namespace {
 
-// A field's read-only state, reported to assistive tools when it changes.
+// A field's read-only state, shown as the platform shows it and reported to assistive tools
+// when it changes.
 void SetReadOnly(QLineEdit& field, bool readOnly) {
   if (field.isReadOnly() == readOnly) return;
   field.setReadOnly(readOnly);
+  ShowReadOnly(field, readOnly);
   ReportReadOnlyChange(field, readOnly);
 }
 
@@ -102,6 +104,9 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   Kopirovatobrazek1 = Find<QAction>(*PopupMenu1, "Kopirovatobrazek1");
   Ulozitobrazek1 = Find<QAction>(*PopupMenu1, "Ulozitobrazek1");
   Tabulkahodnot1 = Find<QAction>(*PopupMenu1, "Tabulkahodnot1");
+  // Their keys work while the picture has the focus.
+  obrazek->addAction(Kopirovatobrazek1);
+  obrazek->addAction(Ulozitobrazek1);
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -179,7 +184,12 @@ void TForm1::Button1Click() {
     boxes_.ShowFault(QString::fromStdString(failure.message));
     return;
   }
-  if (failure.focus) Field(*failure.focus)->setFocus();
+  if (failure.focus) {
+    // Selected, so that what is typed next replaces the wrong entry.
+    QLineEdit* wrong = Field(*failure.focus);
+    wrong->setFocus();
+    wrong->selectAll();
+  }
   boxes_.ShowInformation(QString::fromStdString(failure.message));
 }
 
@@ -240,11 +250,12 @@ void TForm1::Ulozitobrazek1Click() {
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-  // Only a right click on a drawn picture that is shown; everything else is as if the picture
-  // had no menu.
+  // Only a right click on a drawn picture that is shown, or the menu keys while it has the focus
+  // (it takes the focus only when drawn); everything else is as if the picture had no menu.
   const QPoint at = obrazek->mapFrom(this, event->pos());
-  if (event->reason() == QContextMenuEvent::Mouse && obrazek->AsPicture().IsVisible() &&
-      obrazek->HasBitmap() && obrazek->rect().contains(at)) {
+  const bool asked = event->reason() == QContextMenuEvent::Mouse ? obrazek->rect().contains(at)
+                                                                 : obrazek->hasFocus();
+  if (asked && obrazek->AsPicture().IsVisible() && obrazek->HasBitmap()) {
     PopupMenu1->popup(event->globalPos());
     event->accept();
     return;

@@ -178,6 +178,19 @@ TEST(WindowDescriptionTest, TheSaveFailureNamesThePathAndTheReason) {
   EXPECT_EQ(text.substr(text.size() - 25), "No such file or directory");
 }
 
+// Ctrl+C copies and Ctrl+S saves the picture; the menu shows each key beside its item.
+TEST(WindowDescriptionTest, ThePictureMenusItemsHaveTheirKeys) {
+  const auto key = [](std::string_view name) {
+    const auto& items = PictureMenu().items;
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](const MenuItemDescription& i) { return i.name == name; });
+    return found != items.end() ? ShortcutText(*found) : std::string("(no item)");
+  };
+  EXPECT_EQ(key("Kopirovatobrazek1"), "Ctrl+C");
+  EXPECT_EQ(key("Ulozitobrazek1"), "Ctrl+S");
+  EXPECT_EQ(ShortcutText(MainWindow().menu.items[0]), "");
+}
+
 TEST(WindowDescriptionTest, AccessLetters) {
   struct Case {
     std::string_view caption, shown, letter;
