@@ -160,7 +160,9 @@ std::optional<RowEstimate> EstimateRows(const TPlotRequest& request, const Real&
 Fault LineRows(const TPlotRequest& request, std::int64_t columns, std::int64_t rowScale,
                std::vector<std::int64_t>& rows) {
   rows.clear();
-  if (columns >= 0) rows.reserve(static_cast<std::size_t>(columns) + 1);
+  // A picture no pixel wide has no column: nothing is computed, so nothing can fault.
+  if (columns < 0) return Fault::kNone;
+  rows.reserve(static_cast<std::size_t>(columns) + 1);
   try {
     // Integers converted exactly, which cannot fault.
     const Real columnCount(columns);

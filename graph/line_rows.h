@@ -20,8 +20,9 @@ namespace pramik {
 
 // The row of every column i from 0 to columns, (1 - (a (Xmin + i (Xmax - Xmin) / columns) + b -
 // Ymin) / (Ymax - Ymin)) rowScale, each operation rounded in the extended arithmetic, in that
-// order, the two extents computed in the first column. Appends to rows (cleared first) up to the
-// first column that faults, and returns that fault, or Fault::kNone.
+// order, the two extents computed in the first column; none for a negative count of columns.
+// Appends to rows (cleared first) up to the first column that faults, and returns that fault, or
+// Fault::kNone.
 Fault LineRows(const TPlotRequest& request, std::int64_t columns, std::int64_t rowScale,
                std::vector<std::int64_t>& rows);
 

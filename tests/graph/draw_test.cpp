@@ -279,6 +279,20 @@ TEST_F(DrawTest, FaultLeavesWhatWasPaintedAndTheSettingsReached) {
        Texts("-2", "3", "1E5120"),
        kLabelsAndAxes,
        {3, 10, kWindowText, kWhite}},
+      // The line leaves the 64-bit rows after column 335: its first 336 points are painted.
+      {"a 1E17, b 4E17: part-way along the graph",
+       Texts("1E17", "4E17"),
+       kLabelsAndAxes + 335,
+       {3, 10, kWindowText, kWhite}},
+      // Every point is infinitely far away; the crossing, -3 / inf, is -0.
+      {"a infinite: in the graph",
+       Texts("1E5120", "3"),
+       kLabelsAndAxes,
+       {3, 10, kWindowText, kWhite}},
+      {"a minus infinite: in the graph",
+       Texts("-1E5120", "3"),
+       kLabelsAndAxes,
+       {3, 10, kWindowText, kWhite}},
       // The whole flat graph is drawn; the crossing lies far outside the picture.
       {"a 1E-30: before the crossing labels",
        Texts("1E-30", "1"),
@@ -294,6 +308,86 @@ TEST_F(DrawTest, FaultLeavesWhatWasPaintedAndTheSettingsReached) {
     EXPECT_EQ(picture.canvas().operations().size(), c.operations);
     EXPECT_EQ(picture.canvas().State(), c.left);
   }
+}
+
+// A fault part-way along the line leaves the points before it painted, as one connected line,
+// on the recording canvas and on the bitmap alike.
+TEST_F(DrawTest, AFaultPartWayAlongTheGraphKeepsThePointsBeforeIt) {
+  EXPECT_THROW(Draw(Request(Texts("1E17", "4E17")), picture_), InvalidFloatingPointOperation);
+  const Parts parts = Split(picture_.canvas().operations(), 0, 649, 441);
+  const std::vector<Point> points = GraphPoints(parts);
+  ASSERT_EQ(points.size(), 336u);
+  // (1 - (1E17 * -5 + 4E17 + 10) / 20) * 442, exact in the extended arithmetic.
+  EXPECT_EQ(points.front(), (Point{0, 2210000000000000221}));
+  // Column 335 lies 9215154320987654099.6 rows above the picture, column 336 beyond 2^63.
+  EXPECT_EQ(points.back().x, 335);
+  EXPECT_LE(std::abs(points.back().y - (-9215154320987654100)), 2) << points.back().y;
+  EXPECT_TRUE(parts.crossings.empty());
+  EXPECT_TRUE(parts.xTicks.empty());
+
+  // The bitmap shows what the recording says was painted: replayed operation by operation onto a
+  // second bitmap, it gives the same pixels, and the line's steep stretch across the picture,
+  // near x = -4, is on it.
+  const PixelSize size{649, 441};
+  BitmapCanvas drawn([size] { return size; });
+  FixedPicture picture(649, 441, drawn);
+  EXPECT_THROW(Draw(Request(Texts("1E17", "4E17")), picture), InvalidFloatingPointOperation);
+  EXPECT_EQ(drawn.settings().penWidth, 3);
+  BitmapCanvas replayed([size] { return size; });
+  for (const PaintOperation& operation : picture_.canvas().operations()) {
+    replayed.SetPenWidth(operation.state.penWidth);
+    replayed.SetFontSize(operation.state.fontSizePoints);
+    replayed.SetFontColor(operation.state.fontColor);
+    if (operation.kind == PaintOperation::Kind::kText) {
+      replayed.TextOut(operation.from, operation.text);
+    } else {
+      replayed.MoveTo(operation.from);
+      replayed.LineTo(operation.to);
+    }
+  }
+  ASSERT_EQ(drawn.Bitmap().size(), replayed.Bitmap().size());
+  for (int y = 0; y < 441; ++y) {
+    for (int x = 0; x < 649; ++x) {
+      ASSERT_EQ(drawn.Bitmap().pixel(x, y), replayed.Bitmap().pixel(x, y)) << x << ", " << y;
+    }
+  }
+  const auto column = [&](int x) {
+    int black = 0;
+    for (int y = 0; y < 441; ++y) black += drawn.Bitmap().pixel(x, y) == PixelValue(kBlack);
+    return black;
+  };
+  // Column 65 (x = -3.98) lies on the steep stretch: black from top to bottom but for the labels.
+  EXPECT_GT(column(65), 400);
+  EXPECT_EQ(column(200), 1) << "only the x axis, as neither ticks nor the line reach there";
+}
+
+// A picture no pixel wide: the line has no column, so nothing of it is computed, and the
+// drawing goes on to the crossings and the ticks as on any other picture. With a of about
+// 2^499 and limits of 2^16380, the first column would overflow; the ticks instead meet the
+// limits that no 64-bit integer holds.
+TEST_F(DrawTest, APictureNoPixelWideComputesNoColumnOfTheGraph) {
+  TPlotRequest request;
+  request.a = Real::FromBits(0x41F2, 0xC492FF467A0C9466);  // 0x62497fa33d064a33p+437
+  request.b = Real(3);
+  request.Xmax = request.Ymax = Real::FromBits(0x3FFF + 16380, 0x8000000000000000);
+  request.Xmin = request.Ymin = Real::FromBits(0x8000 | (0x3FFF + 16380), 0x8000000000000000);
+  request.x0 = (-request.b) / request.a;
+  request.x0Text = "-0.00";
+  request.bText = "3.00";
+  request.XminText = request.YminText = "-2^16380";
+  request.XmaxText = request.YmaxText = "2^16380";
+
+  RecordingPicture picture(0, 441);
+  EXPECT_THROW(Draw(request, picture), InvalidFloatingPointOperation);
+  const std::vector<PaintOperation>& operations = picture.canvas().operations();
+  // The labels, no x axis, the y axis on column 0, and both crossing labels of a rising line.
+  ASSERT_EQ(operations.size(), 7u + 443u + 2u);
+  EXPECT_TRUE(operations[7].IsLine({0, 0}, {0, 0})) << operations[7];
+  EXPECT_TRUE(operations[7 + 443].IsText({2, 226}, "-0.00")) << operations[7 + 443];
+  EXPECT_TRUE(operations[7 + 444].IsText({-38, 211}, "3.00")) << operations[7 + 444];
+  EXPECT_EQ(operations[7 + 444].state, kCrossingState);
+  // The fault came at the ticks: the pen is back to one pixel and the font black.
+  EXPECT_EQ(picture.canvas().State(), kTickState);
 }
 
 TEST_F(DrawTest, NextDrawingStartsFromTheSettingsAFaultLeft) {

@@ -183,6 +183,9 @@ TEST(FormatFixedTest, TwoDecimals) {
       {Real(std::int64_t{123456789012345678}), "123456789012345678.00"},
       {Real(std::int64_t{1234567890123456789}), "1234567890123456790.00"},
       {Real::FromBits(0x3FFF + 119, ~std::uint64_t{0}), "1329227995784915870000000000000000000.00"},
+      // Exactly -9766674938339211.1347...: the two roundings in extended precision give .14 where
+      // exact decimal rounding gives .13.
+      {Real::FromBits(0xC034, 0x8ACAF4D9587E2C8A), "-9766674938339211.14"},
       // The exponent form from 2^120 up.
       {Real(0x1p120), " 1.3E+0036"},
       {Real(-0x1p120), "-1.3E+0036"},

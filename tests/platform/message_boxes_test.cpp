@@ -69,7 +69,8 @@ class MessageBoxesTest : public QObject {
   void InformationBoxHasNoIconAndOneOkForEnterAndEsc() {
     QtMessageBoxes boxes(QStringLiteral("pramik"));
     SeenBox seen;
-    AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
+    const testing::ModalAnswer answering =
+        AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); });
     boxes.ShowInformation(QStringLiteral("Chybně zadaný údaj b"));
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QStringLiteral("pramik"));
@@ -94,7 +95,7 @@ class MessageBoxesTest : public QObject {
     QFETCH(bool, answer);
     QtMessageBoxes boxes(QStringLiteral("pramik"));
     SeenBox seen;
-    AnswerNextBox(seen, [how](QMessageBox& box) {
+    const testing::ModalAnswer answering = AnswerNextBox(seen, [how](QMessageBox& box) {
       if (how == QLatin1String("yes")) ButtonCaptioned(box, QStringLiteral("&Yes"))->click();
       if (how == QLatin1String("no")) ButtonCaptioned(box, QStringLiteral("&No"))->click();
       if (how == QLatin1String("enter")) QTest::keyClick(&box, Qt::Key_Return);
@@ -115,8 +116,8 @@ class MessageBoxesTest : public QObject {
   void FaultBoxShowsTheMessageWithItsFullStop() {
     QtMessageBoxes boxes(QStringLiteral("Pramik"));
     SeenBox seen;
-    AnswerNextBox(seen,
-                  [](QMessageBox& box) { ButtonCaptioned(box, QStringLiteral("OK"))->click(); });
+    const testing::ModalAnswer answering = AnswerNextBox(
+        seen, [](QMessageBox& box) { ButtonCaptioned(box, QStringLiteral("OK"))->click(); });
     boxes.ShowFault(QStringLiteral("Floating point overflow"));
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QStringLiteral("Pramik"));
@@ -151,7 +152,7 @@ class MessageBoxesTest : public QObject {
     QtMessageBoxes boxes(QStringLiteral("pramik"));
     QRect frame;
     SeenBox seen;
-    AnswerNextBox(seen, [&frame](QMessageBox& box) {
+    const testing::ModalAnswer answering = AnswerNextBox(seen, [&frame](QMessageBox& box) {
       frame = box.frameGeometry();
       box.close();
     });

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +38,21 @@ Run RunPlot(QStringList arguments, const QString& output) {
 QByteArray Contents(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A PNG's width and height from its header (IHDR, the first chunk, big-endian); none if the file
+// is no PNG.
+QSize PngSize(const QByteArray& bytes) {
+  if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR") {
+    return {};
+  }
+  const auto number = [&](int at) {
+    return (static_cast<int>(static_cast<quint8>(bytes[at])) << 24) |
+           (static_cast<int>(static_cast<quint8>(bytes[at + 1])) << 16) |
+           (static_cast<int>(static_cast<quint8>(bytes[at + 2])) << 8) |
+           static_cast<int>(static_cast<quint8>(bytes[at + 3]));
+  };
+  return {number(16), number(20)};
 }
 
 const QString kUsage = QStringLiteral(
@@ -252,6 +268,46 @@ class PramikPlotTest : public QObject {
             .exitCode,
         0);
     QCOMPARE(Contents(svgAtScale), Contents(svg));
+  }
+
+  // --size=WxH on success: the PNG has that size times the scale, the SVG that size as laid out,
+  // from the smallest picture allowed to one far from the window's proportions.
+  void sizeGivesThePicturesSize_data() {
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QSize>("png");
+    QTest::addColumn<QByteArray>("svg");
+    QTest::newRow("320x200") << QStringLiteral("320x200") << QStringLiteral("1") << QSize(320, 200)
+                             << QByteArray("width=\"320\" height=\"200\" viewBox=\"0 0 320 200\"");
+    QTest::newRow("320x200 at 2") << QStringLiteral("320x200") << QStringLiteral("2")
+                                  << QSize(640, 400)
+                                  << QByteArray(
+                                         "width=\"320\" height=\"200\" viewBox=\"0 0 320 200\"");
+    QTest::newRow("smallest") << QStringLiteral("2x1") << QStringLiteral("1") << QSize(2, 1)
+                              << QByteArray("width=\"2\" height=\"1\" viewBox=\"0 0 2 1\"");
+    QTest::newRow("wide, at 1.5") << QStringLiteral("1200x90") << QStringLiteral("1.5")
+                                  << QSize(1800, 135)
+                                  << QByteArray(
+                                         "width=\"1200\" height=\"90\" viewBox=\"0 0 1200 90\"");
+  }
+
+  void sizeGivesThePicturesSize() {
+    QFETCH(QString, size);
+    QFETCH(QString, scale);
+    QFETCH(QSize, png);
+    QFETCH(QByteArray, svg);
+    QTemporaryDir folder;
+    const QStringList options{QStringLiteral("--size=") + size, QStringLiteral("--scale=") + scale,
+                              QStringLiteral("-o"), QStringLiteral("{out}")};
+    const QString pngPath = folder.filePath(QStringLiteral("graf.png"));
+    const Run pngRun = RunPlot(options, pngPath);
+    QCOMPARE(pngRun.exitCode, 0);
+    QCOMPARE(pngRun.standardError, QString());
+    QCOMPARE(PngSize(Contents(pngPath)), png);
+    const QString svgPath = folder.filePath(QStringLiteral("graf.svg"));
+    QCOMPARE(RunPlot(options, svgPath).exitCode, 0);
+    const QByteArray document = Contents(svgPath);
+    QVERIFY2(document.contains("<svg ") && document.contains(svg), document.left(300).constData());
   }
 
   // The awkward texts of the table the window and the page share, as a and b of --line: the

@@ -1,24 +1,46 @@
 // Answering a modal window a test opens: a timer waits until the window is the active modal
 // widget, on the screen and active (so the keyboard focus has moved into it), then runs what the
 // test does while it is open (which ends by closing it). For the real message boxes it also records
-// what the box shows.
+// what the box shows. The answer lives as long as the object the test keeps: when a test ends
+// early, by a failed check, its timer stops with it, and never answers the next test's box or
+// writes into the finished test's variables.
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
 namespace pramik::testing {
 
-// Runs whileOpen with the first active modal widget that isTheOne accepts. Returns the timer,
-// which stops and deletes itself once it has run.
-inline QTimer* WhenModal(std::function<bool(QWidget&)> isTheOne,
-                         std::function<void(QWidget&)> whileOpen) {
+// The waiting answer, stopped when it goes out of scope if it has not run by then.
+class [[nodiscard]] ModalAnswer {
+ public:
+  explicit ModalAnswer(QTimer* timer) : timer_(timer) {}
+  ModalAnswer(ModalAnswer&& other) noexcept : timer_(std::exchange(other.timer_, nullptr)) {}
+  ModalAnswer(const ModalAnswer&) = delete;
+  ModalAnswer& operator=(const ModalAnswer&) = delete;
+  ModalAnswer& operator=(ModalAnswer&&) = delete;
+  ~ModalAnswer() {
+    if (timer_ == nullptr) return;
+    timer_->stop();
+    timer_->deleteLater();
+  }
+
+ private:
+  QPointer<QTimer> timer_;
+};
+
+// Runs whileOpen with the first active modal widget that isTheOne accepts, once, while the
+// returned answer is kept.
+inline ModalAnswer WhenModal(std::function<bool(QWidget&)> isTheOne,
+                             std::function<void(QWidget&)> whileOpen) {
   auto* timer = new QTimer(qApp);
   timer->setInterval(5);
   QObject::connect(timer, &QTimer::timeout, timer,
@@ -33,11 +55,11 @@ inline QTimer* WhenModal(std::function<bool(QWidget&)> isTheOne,
                      whileOpen(*modal);
                    });
   timer->start();
-  return timer;
+  return ModalAnswer(timer);
 }
 
 // Runs whileOpen once this window is open modally.
-inline QTimer* WhenOpen(const QWidget& window, std::function<void()> whileOpen) {
+inline ModalAnswer WhenOpen(const QWidget& window, std::function<void()> whileOpen) {
   return WhenModal([&window](QWidget& modal) { return &modal == &window; },
                    [whileOpen = std::move(whileOpen)](QWidget&) { whileOpen(); });
 }
@@ -58,7 +80,7 @@ inline QString Caption(const QAbstractButton* button) {
 
 // Records the next real message box into seen, then calls answer with it (which closes it, e.g.
 // by clicking a button or pressing a key).
-inline QTimer* AnswerNextBox(SeenBox& seen, std::function<void(QMessageBox&)> answer) {
+inline ModalAnswer AnswerNextBox(SeenBox& seen, std::function<void(QMessageBox&)> answer) {
   return WhenModal([](QWidget& modal) { return qobject_cast<QMessageBox*>(&modal) != nullptr; },
                    [&seen, answer = std::move(answer)](QWidget& modal) {
                      auto& box = static_cast<QMessageBox&>(modal);

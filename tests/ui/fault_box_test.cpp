@@ -37,7 +37,8 @@ class FaultBoxTest : public QObject {
 
     Edit2->setText(QStringLiteral("1E5000"));
     SeenBox seen;
-    AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    const testing::ModalAnswer answeringFault =
+        AnswerNextBox(seen, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QTest::mouseClick(Button1, Qt::LeftButton);
     QVERIFY(seen.seen);
     QCOMPARE(seen.title, QStringLiteral("fault_box_test"));
@@ -56,13 +57,14 @@ class FaultBoxTest : public QObject {
     // The real confirmation box: No and Esc both refuse the close.
     for (const bool byEscape : {false, true}) {
       SeenBox asked;
-      AnswerNextBox(asked, [byEscape](QMessageBox& box) {
-        if (byEscape) {
-          QTest::keyClick(&box, Qt::Key_Escape);
-        } else {
-          ButtonCaptioned(box, QStringLiteral("&No"))->click();
-        }
-      });
+      const testing::ModalAnswer answeringQuestion =
+          AnswerNextBox(asked, [byEscape](QMessageBox& box) {
+            if (byEscape) {
+              QTest::keyClick(&box, Qt::Key_Escape);
+            } else {
+              ButtonCaptioned(box, QStringLiteral("&No"))->click();
+            }
+          });
       // The question comes once the click has returned.
       QTest::mouseClick(Button3, Qt::LeftButton);
       QTRY_VERIFY(asked.seen);
@@ -70,7 +72,8 @@ class FaultBoxTest : public QObject {
       QVERIFY(form.isVisible());
     }
     SeenBox agreed;
-    AnswerNextBox(agreed, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
+    const testing::ModalAnswer agreeing =
+        AnswerNextBox(agreed, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); });
     QTest::mouseClick(Button3, Qt::LeftButton);
     QTRY_VERIFY(!form.isVisible());
     application.SetFaultBoxes(nullptr);

@@ -88,7 +88,7 @@ class TForm2Test : public QObject {
     QRect openAt;
     QWidget* focus = nullptr;
     QString textAfterClick;
-    WhenOpen(about, [&] {
+    const testing::ModalAnswer answering = WhenOpen(about, [&] {
       wasOpen = true;
       // The frame at the laid-out place, the client area of the laid-out size inside it.
       openAt = QRect(about.frameGeometry().topLeft(), about.size());
@@ -138,7 +138,7 @@ class TForm2Test : public QObject {
     QCOMPARE(text->text(QAccessible::Name),
              ToQString(FindControl(AboutWindow(), "Memo1")->accessibleName));
     // Shown, it stands above the main window.
-    WhenOpen(about, [&] {
+    const testing::ModalAnswer answering = WhenOpen(about, [&] {
       QCOMPARE(about.windowHandle()->transientParent(), main.windowHandle());
       about.close();
     });
@@ -149,7 +149,7 @@ class TForm2Test : public QObject {
 
   void TypedTextPlaceAndSizeSurviveReopening() {
     TForm2 form;
-    WhenOpen(form, [&] {
+    const testing::ModalAnswer typing = WhenOpen(form, [&] {
       QTest::keyClicks(Memo(form), QStringLiteral("Poznamka"));
       form.setGeometry(200, 220, 400, 260);
       form.close();
@@ -160,7 +160,7 @@ class TForm2Test : public QObject {
     QRect reopenedAt;
     QString reopenedText;
     QWidget* afterTab = nullptr;
-    WhenOpen(form, [&] {
+    const testing::ModalAnswer reopening = WhenOpen(form, [&] {
       reopenedAt = form.geometry();
       reopenedText = Memo(form)->toPlainText();
       // Tab leaves the text box for the button rather than typing a tab.

@@ -161,9 +161,36 @@ function freePort() {
   });
 }
 
-async function waitForPort(port, timeout) {
+// WebKitWebDriver on a port the system handed out. Between the probe freeing it and the driver
+// binding it another program may take it; the driver then ends at once, and it is started again
+// on another port. The port counts as the driver's only while the driver still runs.
+async function startWebKitDriver(env) {
+  for (let attempt = 1; ; ++attempt) {
+    const port = await freePort();
+    const service = spawn(process.env.PRAMIK_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`], {
+      stdio: 'ignore',
+      env,
+    });
+    let ended = false;
+    service.once('exit', () => {
+      ended = true;
+    });
+    try {
+      await waitForPort(port, 10000, () => ended);
+      if (!ended) return { service, port };
+    } catch (error) {
+      service.kill();
+      if (!ended) throw error;
+    }
+    if (attempt === 5) throw new Error(`WebKitWebDriver ends at once, on ${attempt} ports`);
+  }
+}
+
+// Until something listens on the port, or gaveUp says so.
+async function waitForPort(port, timeout, gaveUp = () => false) {
   const end = Date.now() + timeout;
   for (;;) {
+    if (gaveUp()) return;
     const open = await new Promise((resolve) => {
       const socket = net.connect(port, '127.0.0.1', () => {
         socket.destroy();
@@ -194,11 +221,18 @@ async function launchWebKit({ viewport, deviceScaleFactor }) {
   const { default: webdriver } = await import('selenium-webdriver');
   const { Builder, By, Key, Origin } = webdriver;
   const x = await startXvfb(deviceScaleFactor);
-  const port = await freePort();
-  const service = spawn(process.env.PRAMIK_WEBKIT_DRIVER || 'WebKitWebDriver', [`--port=${port}`], {
-    stdio: 'ignore',
-    env: { ...process.env, DISPLAY: x.display, GDK_SCALE: String(deviceScaleFactor) },
-  });
+  let service;
+  let port;
+  try {
+    ({ service, port } = await startWebKitDriver({
+      ...process.env,
+      DISPLAY: x.display,
+      GDK_SCALE: String(deviceScaleFactor),
+    }));
+  } catch (error) {
+    x.process.kill();
+    throw error;
+  }
   const stopAll = () => {
     service.kill();
     x.process.kill();
@@ -207,7 +241,6 @@ async function launchWebKit({ viewport, deviceScaleFactor }) {
   process.once('exit', stopAll);
   let driver;
   try {
-    await waitForPort(port, 10000);
     driver = await new Builder()
       .usingServer(`http://127.0.0.1:${port}`)
       .withCapabilities({

@@ -384,6 +384,31 @@ describe('the page in Chromium', () => {
       assert.ok(!labelInk.includes('0,0,0'), 'and has no black ink');
     }));
 
+  test('a fault part-way along the line keeps the part painted before it', () =>
+    withPage(async (page) => {
+      // a 1E17, b 4E17: the line crosses the picture between columns 64 and 65 (x = -4), then
+      // leaves the 64-bit rows after column 335. What was painted up to there stays; neither
+      // the crossing values nor the ticks come, and the pen stays three pixels wide.
+      await setFields(page, ['1E17', '4E17']);
+      await draw(page);
+      assert.equal((await shownBox(page)).text, 'Invalid floating point operation.');
+      await page.keyboard.press('Enter');
+      await boxClosed(page);
+      const faulted = await canvasPicture(page);
+      for (const row of [40, 120, 300, 400]) {
+        const across = [];
+        for (let x = 60; x < 70; ++x) across.push(pixelAt(faulted, x, row).join(','));
+        assert.ok(across.includes('0,0,0'), `the line's steep stretch on row ${row}`);
+      }
+      assert.deepEqual(pixelAt(faulted, 260, 218), kWhite, 'no tick at x = -1');
+      assert.deepEqual(pixelAt(faulted, 200, 221), kBlack, 'the x axis');
+
+      await setFields(page, ['-2', '3']);
+      await draw(page);
+      const next = await canvasPicture(page);
+      assert.deepEqual(pixelAt(next, 100, 220), kBlack, 'the axes are three pixels wide now');
+    }));
+
   // Texts that are not numbers, in every class of character, each in the b field (checked
   // first). None may break the page or be changed.
   const kBadTexts = [
