@@ -135,7 +135,7 @@ class DesktopKeysTest : public QObject {
     bool openAfterEsc = false;
     bool openAfterEscOnKonec = false;
     bool closedByEnter = false;
-    WhenOpen(*about_, [&] {
+    const auto answer = WhenOpen(*about_, [&] {
       QCOMPARE(QApplication::focusWidget(), Memo());
       Press(Qt::Key_Escape);
       openAfterEsc = about_->isVisible();
@@ -167,7 +167,7 @@ class DesktopKeysTest : public QObject {
   void TabBackIntoTheAboutTextKeepsItsCaretAndTheText() {
     QString selected = QStringLiteral("(not open)");
     QString afterSpace;
-    WhenOpen(*about_, [&] {
+    const auto answer = WhenOpen(*about_, [&] {
       QTextCursor caret = Memo()->textCursor();
       caret.setPosition(5);
       Memo()->setTextCursor(caret);
@@ -327,13 +327,14 @@ class DesktopKeysTest : public QObject {
   // Qt's own parts speak Czech: the save dialog's button.
   void TheSaveDialogReadsCzech() {
     QString accept = QStringLiteral("(no dialog)");
-    WhenModal([](QWidget& modal) { return qobject_cast<QFileDialog*>(&modal) != nullptr; },
-              [&](QWidget& modal) {
-                for (const QPushButton* button : modal.findChildren<QPushButton*>()) {
-                  if (button->isDefault()) accept = button->text();
-                }
-                static_cast<QFileDialog&>(modal).reject();
-              });
+    const auto answer =
+        WhenModal([](QWidget& modal) { return qobject_cast<QFileDialog*>(&modal) != nullptr; },
+                  [&](QWidget& modal) {
+                    for (const QPushButton* button : modal.findChildren<QPushButton*>()) {
+                      if (button->isDefault()) accept = button->text();
+                    }
+                    static_cast<QFileDialog&>(modal).reject();
+                  });
     Button("Button1")->click();
     Find<QAction>("Ulozitobrazek1")->trigger();
     QCOMPARE(accept.remove(QLatin1Char('&')), QStringLiteral("Uložit"));
