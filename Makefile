@@ -107,7 +107,7 @@ windows-build: deps-windows configure
 	$(CMAKE) -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake -DPRAMIK_BUILD_GUI=OFF \
 	  -DPRAMIK_HOST_GLYPH_GENERATOR=$(abspath $(BUILD))/picture/pramik-glyph-table-generator \
-	  -DPRAMIK_HOST_PLOT=$(abspath $(BUILD))/tools/pramik-plot \
+	  -DPRAMIK_HOST_PLOT=$(abspath $(BUILD))/plot/pramik-plot \
 	  -DPRAMIK_GTEST_SOURCE_DIR=/usr/src/googletest -DPRAMIK_WERROR=$(WERROR)
 	$(CMAKE) --build $(WINDOWS_BUILD) -j $(JOBS)
 

@@ -1,0 +1,101 @@
+// What the two windows share: the controls of a window made from the windows' description (in
+// the order Tab follows, each named, placed, lettered and coloured as described, at the window's
+// pixel ratio), found again by name, laid out again when the ratio changes, and coloured when the
+// system asks; the window classes; and the message loop's keyboard handling of dialogs.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/window_description.h"
+#include "picture/pixel_ratio.h"
+#include "win32/accessibility.h"
+#include "win32/fonts.h"
+
+namespace pramik {
+
+class PictureControl;
+
+class DescribedControls {
+ public:
+  DescribedControls() = default;
+  DescribedControls(const DescribedControls&) = delete;
+  DescribedControls& operator=(const DescribedControls&) = delete;
+  ~DescribedControls();
+
+  // Makes every control of the window in parent. The picture, if the window has one, is made by
+  // the control given.
+  void Make(HWND parent, const WindowDescription& window, const PixelRatio& ratio,
+            PictureControl* picture);
+  // Places every control and gives it its font again at another ratio.
+  void LayOut(const PixelRatio& ratio);
+
+  // A control by its described name; null if there is none.
+  HWND Find(std::string_view name) const;
+  // The described control a child window is; null for any other.
+  const ControlDescription* Describe(HWND control) const;
+  // A control's description as screen readers hear it, changed (the picture's, after a command);
+  // they are told of the change.
+  void SetAccessibleDescription(std::string_view name, std::string_view description);
+  // A control's identifier in WM_COMMAND, from its place in the description.
+  static int IdentifierOf(std::size_t index);
+
+  // The answer to WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT: the described colours (fields and text
+  // boxes in the window colour even while read-only).
+  LRESULT Colour(HDC device, HWND control);
+  // The answer to WM_DRAWITEM for a caption: its text in its colours, narrowed to its laid-out
+  // width where the stand-in face would run past it. False for anything else.
+  bool Draw(const DRAWITEMSTRUCT& item);
+
+  // The messages every described window answers alike: the captions it draws, the controls'
+  // colours, and the focus it keeps while it is inactive (focus: the control to give it back to).
+  // Whether the message was answered, and with what.
+  std::optional<LRESULT> HandleCommonMessage(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, HWND& focus);
+
+ private:
+  HBRUSH Brush(Color colour);
+  // The face a caption's text, wider than its width, is set in; made once for each ratio.
+  HFONT NarrowedFont(const ControlDescription& control, const std::wstring& text, HDC device,
+                     int width);
+  void DeleteNarrowedFonts();
+
+  const WindowDescription* window_ = nullptr;
+  HWND parent_ = nullptr;
+  PixelRatio ratio_;
+  FontSet fonts_;
+  std::vector<std::pair<const ControlDescription*, HWND>> controls_;
+  std::vector<std::pair<Color, HBRUSH>> brushes_;
+  std::vector<std::pair<const ControlDescription*, HFONT>> narrowed_;
+  // What the fields, text boxes and the picture tell screen readers, for as long as they live.
+  std::vector<std::pair<HWND, std::unique_ptr<AccessibleFacts>>> accessible_;
+};
+
+// Registers a top-level window class named after the window, with its background colour and the
+// program's icon.
+void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure);
+
+// A top-level window of a registered class made from its description: at its described place,
+// owned by owner, with the menu bar given (or none), its client area the described size at the
+// ratio of the monitor it opens on. creationData reaches the procedure's WM_NCCREATE.
+struct DescribedWindow {
+  HWND window = nullptr;
+  PixelRatio ratio;
+};
+DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD style, HWND owner,
+                                    HMENU menuBar, void* creationData);
+
+// Lets the program's windows handle their dialog keys (Tab and Shift+Tab among the controls,
+// arrows and mnemonics) before the message is dispatched; true if it was handled.
+bool HandleDialogKeys(MSG& message);
+
+// A menu, or a menu bar, with the described items; item i answers with identifierBase + i.
+HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase);
+
+}  // namespace pramik
