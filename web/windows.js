@@ -114,9 +114,15 @@ export class AboutWindow {
     this.element.addEventListener('focusin', (event) => {
       if (controls.includes(event.target)) this.focus = event.target;
     });
-    // Should the browser close the window itself, it reports it afterwards.
+    // Should the browser close the window itself, it reports it afterwards. The report of a close
+    // the page made itself comes later still, after the page has gone on (F10 may already have
+    // taken the focus to the menu): that one has been answered already.
     this.closed = closed;
-    this.element.addEventListener('close', closed);
+    this.closedHere = false;
+    this.element.addEventListener('close', () => {
+      if (this.closedHere) this.closedHere = false;
+      else closed();
+    });
   }
 
   get open() {
@@ -131,6 +137,8 @@ export class AboutWindow {
 
   // The focus goes back at once, not only after the browser's close event.
   close() {
+    if (!this.element.open) return;
+    this.closedHere = true;
     this.element.close();
     this.closed();
   }
