@@ -155,7 +155,7 @@ export function keepFocusBesideModals(dialogs) {
 
 // The captions are set in a face a little wider than the one the layout was drawn with; in the
 // desktop layout a caption whose text overruns its laid-out width is narrowed to fit, as in the
-// desktop window. In one column the captions wrap instead, at their full width.
+// desktop window. In the narrow layouts the captions wrap instead, at their full width.
 export const desktopLayout = matchMedia(desktopScreen);
 export function narrowCaptionsToFit() {
   for (const window of [mainWindow, aboutWindow]) {
