@@ -9,9 +9,10 @@
 // window's caption and @CLOSE_BUTTON_LABEL@ by the caption close buttons' name. The style
 // sheets stand in the page itself: the window is drawn as soon as the page has arrived, with
 // no other file to wait for.
-// The windows are laid out as described wherever the viewport holds the main window where it
-// stands; elsewhere (a phone, a narrow window, a large browser zoom) STYLE sets the same controls
-// in one column. @DESKTOP_SCREEN@ in STYLE is the media query of the screens that hold the
+// The windows are laid out as described wherever the viewport is as wide as the main window where
+// it stands and tall enough for its picture; elsewhere (a phone, a narrow window, a large browser
+// zoom) STYLE sets the same controls in one column, or beside the picture on a screen held
+// sideways. @DESKTOP_SCREEN@ in STYLE is the media query of the screens that hold the
 // window, so the browser chooses the layout before it first paints, without a script.
 // DESCRIPTION_MODULE is a JavaScript module with the description as data: the texts the page's code
 // shows (the About lines, the close question, the boxes) and everything else, which the page's
@@ -293,7 +294,7 @@ std::string LayoutRules() {
       << "  --frame-border: " << Pixels(kClassicFrame.border) << ";\n"
       << "  --caption-height: " << Pixels(kClassicFrame.captionHeight) << ";\n"
       << "  --menu-height: " << Pixels(kClassicFrame.menuBarHeight) << ";\n";
-  // In one column the picture keeps its laid-out proportions across the column's width.
+  // In the narrow layouts the picture keeps its laid-out proportions at the width it is given.
   if (picture != nullptr) {
     out << "  --picture-width: " << picture->place.width << ";\n"
         << "  --picture-height: " << picture->place.height << ";\n";
@@ -459,7 +460,7 @@ std::string DescriptionModule() {
       << "export const saveDialog = { \"png\": " << Json(SavePictureDialog().pngFilter)
       << ", \"svg\": " << Json(SavePictureDialog().svgFilter) << " };\n\n"
       << "// The screens on which the windows stand as laid out; elsewhere they are set in one "
-         "column.\n"
+         "column, or beside the picture on a screen held sideways.\n"
       << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
       << "export const pictureMenu = " << MenuJson(PictureMenu()) << ";\n\n"
       << "export const aboutLines = [\n";

@@ -121,8 +121,8 @@ const pixelRatio = () =>
   kLaidOutPictureWidth;
 
 // A zoom, a pinch, a change of density or another width of the picture (a window edge dragged,
-// a phone turned) comes as a burst of events: the picture is drawn again once an animation frame at most,
-// at the ratio of the last.
+// a phone turned) comes as a burst of events: the picture is drawn again once an animation frame
+// at most, at the ratio of the last.
 let redrawRequested = false;
 function followPixelRatio() {
   if (redrawRequested) return;

@@ -7,7 +7,8 @@
 function visibleRect() {
   const view = window.visualViewport;
   if (!view) return { left: 0, top: 0, width: innerWidth, height: innerHeight, scale: 1 };
-  return { left: view.offsetLeft, top: view.offsetTop, width: view.width, height: view.height, scale: view.scale };
+  const { offsetLeft: left, offsetTop: top, width, height, scale } = view;
+  return { left, top, width, height, scale };
 }
 
 // Scrolls the page by the least that shows the whole element; one in view does not move. Where
@@ -51,7 +52,8 @@ export function pictureKeeper(picture) {
     window.addEventListener('resize', again);
     // Taken on the next action's way down, so that the press that made this call is not it.
     setTimeout(() => {
-      if (watching) for (const action of kUserActions) window.addEventListener(action, stop, true);
+      if (!watching) return;
+      for (const action of kUserActions) window.addEventListener(action, stop, true);
     }, 0);
   };
 }
@@ -80,5 +82,6 @@ export function enterMovesToNextField(fields, desktopLayout) {
 // One device pixel in CSS pixels, kept up to date as the page moves to a screen of another
 // density or is zoomed (the page's head sets it first, before the first paint).
 export function setDevicePixel() {
-  document.documentElement.style.setProperty('--device-pixel', `${1 / (window.devicePixelRatio || 1)}px`);
+  const pixel = `${1 / (window.devicePixelRatio || 1)}px`;
+  document.documentElement.style.setProperty('--device-pixel', pixel);
 }

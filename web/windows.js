@@ -114,9 +114,15 @@ export class AboutWindow {
     this.element.addEventListener('focusin', (event) => {
       if (controls.includes(event.target)) this.focus = event.target;
     });
-    // Should the browser close the window itself, it reports it afterwards.
+    // Should the browser close the window itself, it reports it afterwards. The report of a close
+    // the page made itself comes later still, after the page has gone on (F10 may already have
+    // taken the focus to the menu): that one has been answered already.
     this.closed = closed;
-    this.element.addEventListener('close', closed);
+    this.closedHere = false;
+    this.element.addEventListener('close', () => {
+      if (this.closedHere) this.closedHere = false;
+      else closed();
+    });
   }
 
   get open() {
@@ -131,6 +137,8 @@ export class AboutWindow {
 
   // The focus goes back at once, not only after the browser's close event.
   close() {
+    if (!this.element.open) return;
+    this.closedHere = true;
     this.element.close();
     this.closed();
   }
@@ -147,7 +155,7 @@ export function keepFocusBesideModals(dialogs) {
 
 // The captions are set in a face a little wider than the one the layout was drawn with; in the
 // desktop layout a caption whose text overruns its laid-out width is narrowed to fit, as in the
-// desktop window. In one column the captions wrap instead, at their full width.
+// desktop window. In the narrow layouts the captions wrap instead, at their full width.
 export const desktopLayout = matchMedia(desktopScreen);
 export function narrowCaptionsToFit() {
   for (const window of [mainWindow, aboutWindow]) {

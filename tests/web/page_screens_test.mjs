@@ -212,8 +212,9 @@ describe(`the page's two layouts in ${engineName}`, () => {
             ratio: (r.width * devicePixelRatio) / laidOut,
           };
         }, kLaidOutPictureWidth);
+        // Shown in whole device pixels: the bitmap is never resampled by a pixel's fraction.
         for (const i of [0, 1]) {
-          assert.ok(Math.abs(drawn.bitmap[i] - drawn.device[i]) <= 1, JSON.stringify(drawn));
+          assert.ok(Math.abs(drawn.bitmap[i] - drawn.device[i]) < 0.5, JSON.stringify(drawn));
         }
         const differences = pictureDifferences(
           await canvasPicture(page),

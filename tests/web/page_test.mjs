@@ -704,8 +704,10 @@ describe('the page without its core', () => {
         await page.goto(server.base + 'pramik.html');
         await page.waitForSelector('#Unavailable', { state: 'visible' });
         assert.equal(await page.isVisible(`#${mainWindow.name}`), false);
-        const notice = await page.textContent('#Unavailable');
-        assert.ok(notice.trim().length > 0);
+        // The notice names the core, which is what failed.
+        const notice = await page.innerText('#Unavailable');
+        assert.match(notice, /výpočetní jádro \(WebAssembly\)/);
+        assert.doesNotMatch(notice, /písmo/);
         assert.equal(await focusedId(page), 'LoadAgain');
         assert.equal(await page.getAttribute('html', 'lang'), 'cs');
         // Leaving the page asks nothing: there is nothing to lose.
@@ -851,6 +853,44 @@ describe('the page on a phone', () => {
       await server.close();
     }
   });
+
+  // After Kreslení the view may change without the user: the on-screen keyboard going, the
+  // browser's bars coming back. The picture is brought into view again, until the user acts.
+  test('the picture is brought into view again when the view changes after Kreslení', async () => {
+    const server = await serveSite();
+    const engine = await launchEngine('chromium', {
+      viewport: { width: 360, height: 640 },
+      deviceScaleFactor: 2,
+      mobile: true,
+    });
+    try {
+      const page = await engine.open(`${server.base}pramik.html`);
+      await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
+      const bottomInView = () => {
+        const r = document.getElementById('obrazek').getBoundingClientRect();
+        return r.top >= -0.5 && r.bottom <= visualViewport.height + 0.5;
+      };
+      await page.tap('#Button1');
+      await waitFor(page, bottomInView, undefined, { what: 'the picture in view' });
+      const session = await page.native.context().newCDPSession(page.native);
+      const viewHeight = async (height) => {
+        await session.send('Emulation.setDeviceMetricsOverride', { width: 360, height, deviceScaleFactor: 2, mobile: true });
+        await waitFor(page, (wanted) => innerHeight === wanted, height, { what: `a view ${height} px high` });
+      };
+      await viewHeight(400);
+      await waitFor(page, bottomInView, undefined, { what: 'the picture in view again' });
+      // Once the user has acted, the page is theirs: a change of view scrolls nothing.
+      await page.tap('#Edit1');
+      const scrolled = await page.evaluate(() => scrollY);
+      await viewHeight(300);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      assert.equal(await page.evaluate(() => scrollY), scrolled);
+      await page.close();
+    } finally {
+      await engine.close();
+      await server.close();
+    }
+  });
 });
 
 describe('the page under a pinch', () => {
@@ -966,6 +1006,10 @@ describe('the glyph tables the core does not carry', () => {
       await page.goto(server.base + 'pramik.html');
       await page.waitForSelector('#Unavailable', { state: 'visible' });
       assert.equal(await page.isVisible(`#${mainWindow.name}`), false);
+      // The notice names the glyph table that failed, not the core, which loaded.
+      const notice = await page.innerText('#Unavailable');
+      assert.match(notice, /písmo popisků obrázku pro tuto obrazovku \(pramik-glyphs-(22|26)\.bin\)/);
+      assert.doesNotMatch(notice, /WebAssembly/);
       await page.unroute(blocked);
       await page.click('#LoadAgain');
       await coreReady(page);
