@@ -85,15 +85,20 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-}  // namespace
-
-ParsedReal ParseReal(std::string_view text) {
+// ParseReal, calling step() for every look at a character of the text: all it reads of the text
+// goes through look.
+template <typename Step>
+ParsedReal Read(std::string_view text, Step&& step) {
+  const auto look = [&](std::size_t i) {
+    step();
+    return text[i];
+  };
   std::size_t at = 0;
   const std::size_t end = text.size();
-  while (at < end && text[at] == ' ') ++at;
+  while (at < end && look(at) == ' ') ++at;
   bool negative = false;
-  if (at < end && (text[at] == '+' || text[at] == '-')) {
-    negative = text[at] == '-';
+  if (at < end && (look(at) == '+' || look(at) == '-')) {
+    negative = look(at) == '-';
     ++at;
   }
   if (at == end) return {};
@@ -101,26 +106,26 @@ ParsedReal ParseReal(std::string_view text) {
   // The whole syntax is decided before a digit is accumulated: a text that is no number is
   // invalid and nothing else, even where its digits alone would overflow.
   const std::size_t integerBegin = at;
-  while (at < end && IsDigit(text[at])) ++at;
+  while (at < end && IsDigit(look(at))) ++at;
   const std::size_t integerEnd = at;
   std::size_t fractionBegin = at;
-  if (at < end && text[at] == '.') {
+  if (at < end && look(at) == '.') {
     fractionBegin = ++at;
-    while (at < end && IsDigit(text[at])) ++at;
+    while (at < end && IsDigit(look(at))) ++at;
   }
   const std::size_t fractionEnd = at;
 
   std::int64_t exponent = 0;
-  if (at < end && (text[at] == 'E' || text[at] == 'e')) {
+  if (at < end && (look(at) == 'E' || look(at) == 'e')) {
     ++at;
     bool negativeExponent = false;
-    if (at < end && (text[at] == '+' || text[at] == '-')) {
-      negativeExponent = text[at] == '-';
+    if (at < end && (look(at) == '+' || look(at) == '-')) {
+      negativeExponent = look(at) == '-';
       ++at;
     }
-    if (at == end || !IsDigit(text[at])) return {};
-    for (; at < end && IsDigit(text[at]); ++at) {
-      if (exponent < kSaturatedExponent) exponent = exponent * 10 + (text[at] - '0');
+    if (at == end || !IsDigit(look(at))) return {};
+    for (; at < end && IsDigit(look(at)); ++at) {
+      if (exponent < kSaturatedExponent) exponent = exponent * 10 + (look(at) - '0');
     }
     if (negativeExponent) exponent = -exponent;
   }
@@ -129,10 +134,10 @@ ParsedReal ParseReal(std::string_view text) {
   const Real ten(10);
   Real accumulator;
   for (std::size_t i = integerBegin; i < integerEnd; ++i) {
-    accumulator = accumulator * ten + Real(text[i] - '0');
+    accumulator = accumulator * ten + Real(look(i) - '0');
   }
   for (std::size_t i = fractionBegin; i < fractionEnd; ++i) {
-    accumulator = accumulator * ten + Real(text[i] - '0');
+    accumulator = accumulator * ten + Real(look(i) - '0');
   }
   const std::int64_t fractionDigits = std::min<std::int64_t>(
       static_cast<std::int64_t>(fractionEnd - fractionBegin), kSaturatedExponent);
@@ -147,6 +152,21 @@ ParsedReal ParseReal(std::string_view text) {
     accumulator = ApplyScale(accumulator, scale);
   }
   return {negative ? -accumulator : accumulator, true};
+}
+
+}  // namespace
+
+ParsedReal ParseReal(std::string_view text) {
+  return Read(text, [] {});
+}
+
+std::size_t ParseRealSteps(std::string_view text) {
+  std::size_t steps = 0;
+  try {
+    (void)Read(text, [&steps] { ++steps; });
+  } catch (const ArithmeticFault&) {
+  }
+  return steps;
 }
 
 namespace {

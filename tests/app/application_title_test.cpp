@@ -23,6 +23,8 @@ TEST(ApplicationTitleTest, FileNameUpToTheFirstDotWithOnlyItsFirstCharacterKept)
       {"C:/PRAMIK.EXE", "Pramik"},
       {"./Pramik.tar.gz", "Pramik"},
       {"PRAMIK", "Pramik"},
+      {"/opt/GrafY.Exe", "Grafy"},
+      {"/x/pRAMIK", "pramik"},   // the first character is kept as it is
       {"/opt/my.dir/x.y", "x"},  // dots in folders do not count
       {"/usr/bin/", ""},
       {".hidden", ""},

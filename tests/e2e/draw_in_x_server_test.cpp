@@ -5,7 +5,9 @@
 //
 // With PRAMIK_SCREENSHOT set to a file name the screenshot is also written there (make
 // screenshot).
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include <QDeadlineTimer>
@@ -27,6 +29,11 @@ constexpr int kAxisColumn = 324;
 constexpr int kAxisRow = 221;
 // The main window's laid-out client width; its height has the menu bar on top of the client area.
 constexpr int kClientWidth = 790;
+constexpr int kClientHeight = 525;
+// The a field's top and the b field's, and their right edge, in the client area.
+constexpr int kEdit1Top = 72;
+constexpr int kEdit2Top = 112;
+constexpr int kFieldsRight = 121;
 
 bool IsBlack(QRgb pixel) {
   return (pixel & 0xffffff) == 0;
@@ -136,11 +143,39 @@ class DrawInXServerTest : public QObject {
             .trimmed());
     if (window.isEmpty()) return {};
     Run(QStringLiteral("xdotool"),
-        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window, QStringLiteral("key"),
-         QStringLiteral("--delay"), QStringLiteral("50"), QStringLiteral("Tab"),
-         QStringLiteral("Tab"), QStringLiteral("space")},
+        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}, display_);
+    // Keys typed before the window shows its focus in a could go anywhere.
+    const QDeadlineTimer deadline(30000);
+    while (!Edit1ShowsTheFocus(window, ratio.isEmpty() ? 1.0 : ratio.toDouble())) {
+      if (deadline.hasExpired()) return {};
+      QThread::msleep(50);
+    }
+    Run(QStringLiteral("xdotool"),
+        {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("--delay"),
+         QStringLiteral("50"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+         QStringLiteral("space")},
         display_);
     return window;
+  }
+
+  // Whether the window shows the keyboard focus in the a field: the style draws the focused
+  // control's frame in its highlight colour, the one bluish colour of the window, and at start-up
+  // that frame stands above the b field, left of the picture.
+  bool Edit1ShowsTheFocus(const QString& window, double ratio) const {
+    const QImage shot = Screenshot(window);
+    if (shot.isNull()) return false;
+    const int menuBar = shot.height() - static_cast<int>(std::lround(kClientHeight * ratio));
+    const int top = menuBar + static_cast<int>(std::lround((kEdit1Top - 3) * ratio));
+    const int bottom = menuBar + static_cast<int>(std::lround((kEdit2Top - 2) * ratio));
+    const int right = static_cast<int>(std::lround((kFieldsRight + 4) * ratio));
+    int bluish = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, shot.height()); ++y) {
+      for (int x = 0; x < std::min(right, shot.width()); ++x) {
+        const QRgb pixel = shot.pixel(x, y);
+        if (qBlue(pixel) > qRed(pixel) + 60) ++bluish;
+      }
+    }
+    return bluish > 20;
   }
 
   void StopProgram() {
@@ -162,15 +197,21 @@ class DrawInXServerTest : public QObject {
     return size;
   }
 
-  // The main window's size once the window manager has framed it and it keeps still.
-  QSize SettledWindowSize(const QString& window) const {
+  // The main window's size once the window manager has framed it (it says so on the window, in
+  // _NET_FRAME_EXTENTS) and, within a deadline, has given it the size wanted; otherwise the last
+  // size read.
+  QSize FramedWindowSize(const QString& window, const std::function<bool(QSize)>& wanted) const {
+    const QDeadlineTimer deadline(30000);
+    while (!Run(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), window, QStringLiteral("_NET_FRAME_EXTENTS")}, display_)
+                .contains(" = ")) {
+      if (deadline.hasExpired()) return {};
+      QThread::msleep(50);
+    }
     QSize size = WindowSize(window);
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-      QThread::msleep(300);
-      const QSize again = WindowSize(window);
-      if (again == size) break;
-      size = again;
+    while (!wanted(size) && !deadline.hasExpired()) {
+      QThread::msleep(50);
+      size = WindowSize(window);
     }
     return size;
   }
@@ -388,7 +429,8 @@ class DrawInXServerTest : public QObject {
     if (!ratioOneSize_) {
       const QString window = StartAndDraw(QStringLiteral("1"));
       QVERIFY2(!window.isEmpty(), "the main window did not come up");
-      ratioOneSize_ = SettledWindowSize(window);
+      ratioOneSize_ =
+          FramedWindowSize(window, [](QSize size) { return size.width() == kClientWidth; });
       StopProgram();
       // The laid-out client width; the height is the client area's with the menu bar on top.
       QCOMPARE(ratioOneSize_->width(), kClientWidth);
@@ -398,7 +440,7 @@ class DrawInXServerTest : public QObject {
                          static_cast<int>(scale.Scaled(ratioOneSize_->height())));
     const QString window = StartAndDraw(ratio);
     QVERIFY2(!window.isEmpty(), "the main window did not come up");
-    QCOMPARE(SettledWindowSize(window), expected);
+    QCOMPARE(FramedWindowSize(window, [&](QSize size) { return size == expected; }), expected);
   }
 };
 

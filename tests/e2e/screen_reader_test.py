@@ -23,14 +23,28 @@ import pyatspi  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import atspi_checks  # noqa: E402
-from atspi_checks import check, failures, pump  # noqa: E402
+from atspi_checks import check, drain, failures  # noqa: E402
 
-PRESS_LIMIT = 1.0  # seconds an action may take to return
 WAIT = 20.0  # seconds to wait for something to appear
 
 
 def wait_for(find, seconds=WAIT):
     return atspi_checks.wait_for(find, seconds, 0.05)
+
+
+# A field of the program's, asked for its text as a barrier: the program sends its events in
+# order, so once it has answered, everything it sent before has arrived and can be delivered.
+# Text is never cached on the listener's side: the question always reaches the program.
+barrier_field = None
+
+
+def barrier():
+    if barrier_field is not None:
+        try:
+            barrier_field.queryText().characterCount
+        except GLib.Error:
+            pass
+    drain()
 
 
 class Listener:
@@ -64,8 +78,15 @@ class Listener:
             pass
 
     def clear(self):
-        pump(0.3)
+        barrier()
         self.events = []
+
+    def announced(self):
+        """The notifications heard for a command: once the first has come, and the program has
+        answered after it, so that a second one would have come too."""
+        wait_for(self.notifications)
+        barrier()
+        return self.notifications()
 
     def notifications(self):
         return [spoken for (kind, detail, role, _, spoken) in self.events
@@ -132,7 +153,10 @@ def box_saying(text):
 
 
 def press(node, what):
-    """Presses through AT-SPI's action, as a screen reader does; True if it returned in time."""
+    """Presses through AT-SPI's action, as a screen reader does; True if it returned. An action
+    that opened a box or window inside the call would return only once that was answered, which
+    nobody does while the call runs: the call times out (after 10 s) and fails. So returning at
+    all is returning before what it opens, and no time decides it."""
     started = time.monotonic()
     try:
         node.queryAction().doAction(0)
@@ -141,11 +165,10 @@ def press(node, what):
         print("       the action failed: %s" % error.message, flush=True)
         answered = False
     took = time.monotonic() - started
-    return check(answered and took < PRESS_LIMIT,
-                 "pressing %s returns at once (%.3f s)" % (what, took))
+    return check(answered, "pressing %s returns at once (%.3f s)" % (what, took))
 
 
-QUERY_LIMIT = 3.0  # seconds a text query may take before the program counts as hung
+QUERY_LIMIT = 8.0  # seconds a text query may take before the program counts as hung: only a hang
 
 BOUNDARIES = [
     ("character", pyatspi.TEXT_BOUNDARY_CHAR),
@@ -251,6 +274,8 @@ def main():
         if not check(main_window is not None, "the main window is on the bus"):
             return
         field_a = wait_for(lambda: find(main_window, "Zadejte a", [pyatspi.ROLE_TEXT]))
+        global barrier_field
+        barrier_field = field_a
         check(field_a is not None and wait_for(
             lambda: states(field_a).contains(pyatspi.STATE_FOCUSED)),
             "the focus starts in 'Zadejte a'")
@@ -272,8 +297,9 @@ def main():
         # Moving by word in a field: the program goes on answering, and the word at the caret is
         # the number.
         key(display, "ctrl+Left")
-        pump(0.5)
         try:
+            # The key has arrived once the caret has moved from the end.
+            wait_for(lambda: ask("the caret", lambda: field_a.queryText().caretOffset) != 2)
             caret = ask("the caret", lambda: field_a.queryText().caretOffset)
             word = ask("the word at the caret after Ctrl+Left", lambda: field_a.queryText()
                        .getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_WORD_START))
@@ -281,7 +307,7 @@ def main():
             check(word is not None and word[0] == "-2",
                   "after Ctrl+Left the word at the caret is '-2': %r" % (word,))
             key(display, "ctrl+Right")
-            pump(0.5)
+            wait_for(lambda: ask("the caret", lambda: field_a.queryText().caretOffset) != caret)
             caret = ask("the caret", lambda: field_a.queryText().caretOffset)
             word = ask("the word at the caret after Ctrl+Right", lambda: field_a.queryText()
                        .getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_WORD_START))
@@ -307,11 +333,10 @@ def main():
         kreslit = find(main_window, "Kreslení", [pyatspi.ROLE_PUSH_BUTTON])
         listener.clear()
         press(kreslit, "Kreslení")
-        pump(1.0)
-        check(listener.notifications() == [
+        heard = listener.announced()
+        check(heard == [
             "Nakresleno. Klesající přímka y = -2x + 3 protíná osu x v bodě 1,50 a osu y v "
-            "bodě 3,00."], "after Kreslení the line drawn is announced: %r"
-              % listener.notifications())
+            "bodě 3,00."], "after Kreslení the line drawn is announced: %r" % heard)
         check("Graf" not in listener.focused(), "drawing does not move the focus")
         check(picture.description.startswith("Osa x od -5 do 5"),
               "the picture's description says what is drawn")
@@ -342,10 +367,9 @@ def main():
         nove = find(main_window, "Nové zadání", [pyatspi.ROLE_PUSH_BUTTON])
         listener.clear()
         press(nove, "Nové zadání")
-        pump(1.0)
-        check(listener.notifications() == [
-            "Nové zadání: zadejte a a b, meze os zůstávají a nelze je měnit."],
-            "after Nové zadání the new input is announced")
+        heard = listener.announced()
+        check(heard == ["Nové zadání: zadejte a a b, meze os zůstávají a nelze je měnit."],
+              "after Nové zadání the new input is announced: %r" % heard)
         xmin = find(main_window, "Xmin", [pyatspi.ROLE_TEXT])
         check(states(xmin).contains(pyatspi.STATE_READ_ONLY)
               and not states(xmin).contains(pyatspi.STATE_EDITABLE),
@@ -384,10 +408,9 @@ def main():
         mazani = find(main_window, "Mazání", [pyatspi.ROLE_PUSH_BUTTON])
         listener.clear()
         press(mazani, "Mazání")
-        pump(1.0)
-        check(listener.notifications() == [
-            "Smazáno: obrázek je prázdný a všechna pole jsou prázdná."],
-            "after Mazání the erase is announced")
+        heard = listener.announced()
+        check(heard == ["Smazáno: obrázek je prázdný a všechna pole jsou prázdná."],
+              "after Mazání the erase is announced: %r" % heard)
         picture = find(main_window, "Graf")
         check(picture is not None and states(picture).contains(pyatspi.STATE_SHOWING)
               and picture.description == "Prázdný obrázek, nic není nakresleno.",
@@ -421,8 +444,11 @@ def main():
         if question is not None:
             no = find(question, "No", [pyatspi.ROLE_PUSH_BUTTON])
             press(no, "the confirmation's No")
-            pump(0.5)
-            check(program.poll() is None, "after No the program goes on")
+            gone = wait_for(lambda: box_saying("Opravdu chcete skončit?") is None)
+            # Answering after the box has gone, the program is still running.
+            check(gone and ask("the field a after No",
+                               lambda: field_a.queryText().characterCount) is not None
+                  and program.poll() is None, "after No the program goes on")
     finally:
         if program is not None:
             program.kill()

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "tests/numeric/extended_printing.h"
@@ -144,11 +146,28 @@ TEST(ParseRealTest, SignIsAppliedLast) {
   }
 }
 
-TEST(ParseRealTest, LongMantissaIsReadInLinearTime) {
-  // A million digits: quadratic work would take minutes; this must stay far below a second of
-  // work, and the value must still be right (leading zeros do not change it).
-  const std::string text = std::string(1'000'000, '0') + "42";
-  const ParsedReal parsed = ParseReal(text);
+// Linear time, counted in looks at the text's characters rather than timed: a reader that went
+// back over the digits for each new one would look about n^2 / 2 times, 200 million times here
+// where a linear one looks at most 60,000 times.
+TEST(ParseRealTest, LongTextsAreReadInLinearTime) {
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"many digits", std::string(20'000, '0') + "42"},
+      {"a long fraction", "0." + std::string(20'000, '3')},
+      {"a long exponent", "1E-" + std::string(20'000, '9')},
+      {"many blanks", std::string(20'000, ' ') + "7"},
+      {"a stray letter at the end", std::string(20'000, '5') + "x"},
+      {"a fault", "1" + std::string(20'000, '0') + "E-4000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_LE(ParseRealSteps(c.text), 3 * c.text.size() + 10);
+    EXPECT_GE(ParseRealSteps(c.text), c.text.size()) << "every character is read";
+  }
+  // A million digits, leading zeros, which do not change the value.
+  const ParsedReal parsed = ParseReal(std::string(1'000'000, '0') + "42");
   ASSERT_TRUE(parsed.valid);
   EXPECT_EQ(parsed.value.Bits(), Real(42).Bits());
 }
@@ -301,21 +320,108 @@ std::string DrawText(SplitMix& random) {
   return text;
 }
 
+std::string Shown(const Real& value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "{0x%04X, 0x%016llX}", value.Bits().signAndExponent,
+                static_cast<unsigned long long>(value.Bits().significand));
+  return text;
+}
+
+// What one parse gave: a fault's message, "invalid", or the bits.
+std::string Parsed(const std::string& text) {
+  try {
+    const ParsedReal parsed = ParseReal(text);
+    return parsed.valid ? Shown(parsed.value) : "invalid";
+  } catch (const ArithmeticFault& fault) {
+    return fault.what();
+  }
+}
+
 // The digests were recorded from the conversions as they were when they ran on the x87 unit
 // with long double and the C library's log10, before the software arithmetic existed: every
-// backend and every processor must still give each of these texts and bits.
+// backend and every processor must still give each of these texts and bits. The first
+// conversions of each stream are written out, and the digests taken after every 20,000, so that
+// a difference is named by its input, or at least by the stretch of inputs it lies in.
 TEST(NumberTextTest, ManyConversionsGiveTheRecordedResults) {
   constexpr int kCount = 200'000;
+  constexpr int kStretch = 20'000;
+
+  struct Conversion {
+    const char* input;
+    const char* output;
+  };
+  // The values drawn (their bits) and the texts written for them.
+  constexpr Conversion kFirstFormatted[] = {
+      {"{0xC018, 0xBEBC200000000005}", "-50000000.00"},
+      {"{0x3FD6, 0x8CBCCC096F5088CA}", "0.00"},
+      {"{0xBFA7, 0xD0BAD0DA572BAAF1}", "-0.00"},
+      {"{0x4012, 0xE54A1B1A6B1B010D}", "939169.69"},
+      {"{0x3FF8, 0xA3D70A3D70A3D705}", "0.01"},
+      {"{0x4054, 0xA56FA5B99019A5C8}", "50000000000000000000000000.00"},
+      {"{0x4007, 0xC3C5100D94063F87}", "391.54"},
+      {"{0xC01B, 0xEA2056EC4FDF3B64}", "-490998493.54"},
+  };
+  constexpr std::uint64_t kFormatDigests[] = {
+      0x1DFAB77AA91123D7, 0x0F96A13EB022B40C, 0x9B219DEB1E24D135, 0x6CE3A4B55E1CA19C,
+      0x8C6CCBE94DED01BF, 0x605C8381BA5080E6, 0x3C7A29F3B43F1F98, 0x46974273065FFE4D,
+      0xD48FA15F9B15A3A4, 0xEF0CBE326B584D12,
+  };
+  // The texts drawn and what reading them gives.
+  constexpr Conversion kFirstParsed[] = {
+      {"6992592.9576514083951846287E-4449", "{0x065A, 0xB270DA265C3384BF}"},
+      {"+6E2373", "{0x5ECC, 0xB796A62A31D40CAA}"},
+      {"90E02503", "{0x6080, 0x9B302AAC3269263D}"},
+      {"-.3901121Ex934", "invalid"},
+      {"-2.731E5027", "Floating point overflow"},
+      {"314278733266.0601", "{0x4025, 0x9258F1CBA41EC56D}"},
+      {"-7115434989130830910970211503334048.12E569", "{0xC7D1, 0xC6512BBD14682975}"},
+      {"57.0782299E4519", "{0x7AA8, 0xC5CDE22D836E71A0}"},
+  };
+  constexpr std::uint64_t kParseDigests[] = {
+      0x68FAB9EA265D90AF, 0x8262AA9CFE2CA1D6, 0x7AC03F3909884CA9, 0x8C318A520E4BF0B3,
+      0xC246E81A6DC2C26F, 0x3E2829B420292004, 0xB7C11B20719A0757, 0x6440584773F85AE7,
+      0x3F89A9C84601A555, 0x49C1CD73D2B4393E,
+  };
+
+  // Checks a digest at the end of a stretch; true while every stretch so far agrees, and reports
+  // the first that does not, with its first input.
+  const auto stretchAgrees = [&](const char* stream, int done, std::uint64_t digest,
+                                 std::uint64_t recorded, const std::string& firstOfStretch) {
+    if (digest == recorded) return true;
+    ADD_FAILURE() << stream << ": a result differs among conversions " << done - kStretch << " to "
+                  << done - 1 << ", whose first input is " << firstOfStretch;
+    return false;
+  };
+
   SplitMix formatRandom(1);
   Digest formatDigest;
-  for (int i = 0; i < kCount; ++i) formatDigest.Add(FormatFixed(DrawValue(formatRandom)));
-  EXPECT_EQ(formatDigest.state(), 0xEF0CBE326B584D12);
+  std::string firstOfStretch;
+  for (int i = 0; i < kCount; ++i) {
+    const Real value = DrawValue(formatRandom);
+    const std::string text = FormatFixed(value);
+    if (i % kStretch == 0) firstOfStretch = Shown(value);
+    if (i < static_cast<int>(std::size(kFirstFormatted))) {
+      EXPECT_EQ(Shown(value), kFirstFormatted[i].input) << "the value drawn " << i;
+      EXPECT_EQ(text, kFirstFormatted[i].output) << "FormatFixed of " << Shown(value);
+    }
+    formatDigest.Add(text);
+    if ((i + 1) % kStretch == 0 && !stretchAgrees("FormatFixed", i + 1, formatDigest.state(),
+                                                  kFormatDigests[i / kStretch], firstOfStretch)) {
+      break;
+    }
+  }
 
   SplitMix parseRandom(2);
   Digest parseDigest;
   for (int i = 0; i < kCount; ++i) {
+    const std::string text = DrawText(parseRandom);
+    if (i % kStretch == 0) firstOfStretch = "\"" + text + "\"";
+    if (i < static_cast<int>(std::size(kFirstParsed))) {
+      EXPECT_EQ(text, kFirstParsed[i].input) << "the text drawn " << i;
+      EXPECT_EQ(Parsed(text), kFirstParsed[i].output) << "ParseReal of \"" << text << "\"";
+    }
     try {
-      const ParsedReal parsed = ParseReal(DrawText(parseRandom));
+      const ParsedReal parsed = ParseReal(text);
       parseDigest.Add(parsed.valid ? 1 : 0, 1);
       if (parsed.valid) {
         parseDigest.Add(parsed.value.Bits().signAndExponent, 2);
@@ -324,8 +430,11 @@ TEST(NumberTextTest, ManyConversionsGiveTheRecordedResults) {
     } catch (const ArithmeticFault& fault) {
       parseDigest.Add(fault.what());
     }
+    if ((i + 1) % kStretch == 0 && !stretchAgrees("ParseReal", i + 1, parseDigest.state(),
+                                                  kParseDigests[i / kStretch], firstOfStretch)) {
+      break;
+    }
   }
-  EXPECT_EQ(parseDigest.state(), 0x49C1CD73D2B4393E);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The application object: its title rule, and that a fault thrown by any event handler stops in
+// The application object: its title, and that a fault thrown by any event handler stops in
 // notify, is shown in the fault box, and lets the event loop go on.
 #include <stdexcept>
 
@@ -66,30 +66,10 @@ class ApplicationTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void TitleComesFromTheProgramFileName_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("the executable") << "/usr/bin/pramik"
-                                    << "pramik";
-    QTest::newRow("in capitals, with an extension") << "C:/PROGRAMY/PRAMIK.EXE"
-                                                    << "Pramik";
-    QTest::newRow("mixed case") << "/opt/GrafY.Exe"
-                                << "Grafy";
-    QTest::newRow("up to the first dot") << "/x/my.prog.exe"
-                                         << "my";
-    QTest::newRow("one letter") << "/x/P.exe"
-                                << "P";
-    QTest::newRow("non-ASCII letters") << "/x/ČÁRA.EXE"
-                                       << "Čára";
-    QTest::newRow("first character kept as it is") << "/x/pRAMIK"
-                                                   << "pramik";
-    QTest::newRow("nothing before the dot") << "/x/.pramik"
-                                            << "";
-  }
+  // The rule is app/'s, with its cases there; the wrapper passes the path and the title through
+  // as UTF-8 both ways.
   void TitleComesFromTheProgramFileName() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
+    QCOMPARE(ApplicationTitle(QStringLiteral("/x/ČÁRA.EXE")), QStringLiteral("Čára"));
   }
 
   void TheRunningProgramIsTitledByItsFile() {

@@ -19,35 +19,11 @@ class MessageBoxesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void FaultTextAddsAFullStopAfterLettersOnly_data() {
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("overflow") << "Floating point overflow"
-                              << "Floating point overflow.";
-    QTest::newRow("invalid") << "Invalid floating point operation"
-                             << "Invalid floating point operation.";
-    QTest::newRow("ends in a full stop") << "Done."
-                                         << "Done.";
-    // "!" (33) and "-" (45) sort before "."; "/" (47) and digits after it.
-    QTest::newRow("ends in !") << "Stop!"
-                               << "Stop!";
-    QTest::newRow("ends in -") << "a-"
-                               << "a-";
-    QTest::newRow("ends in /") << "a/"
-                               << "a/.";
-    QTest::newRow("ends in a digit") << "code 7"
-                                     << "code 7.";
-    QTest::newRow("ends in a blank") << "trailing "
-                                     << "trailing ";
-    QTest::newRow("non-ASCII last") << "chyba č"
-                                    << "chyba č.";
-    QTest::newRow("empty") << ""
-                           << "";
-  }
-  void FaultTextAddsAFullStopAfterLettersOnly() {
-    QFETCH(QString, message);
-    QFETCH(QString, shown);
-    QCOMPARE(FaultText(message), shown);
+  // The rule is app/'s, with its cases there; the wrapper passes the message and the text through
+  // as UTF-8 both ways.
+  void FaultTextAddsAFullStop() {
+    QCOMPARE(FaultText(QStringLiteral("chyba č")), QStringLiteral("chyba č."));
+    QCOMPARE(FaultText(QStringLiteral("Stop!")), QStringLiteral("Stop!"));
   }
 
   // The information and fault boxes come up once the call that asked for them has returned (a

@@ -25,6 +25,13 @@ def pump(seconds):
         time.sleep(0.01)
 
 
+def drain():
+    """Delivers every AT-SPI event that has arrived, without waiting for more."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def wait_for(find, seconds, step=0.05):
     """What find gives, once it gives something within seconds; None otherwise. A call refused
     on the bus meanwhile (the object not there yet) counts as nothing found."""

@@ -334,7 +334,8 @@ class TForm1Test : public QObject {
     QFETCH(QString, message);
     SetTexts({a, b, QStringLiteral("-5"), QStringLiteral("5"), QStringLiteral("-10"),
               QStringLiteral("10")});
-    QCOMPARE(Texts().a, a);  // the field holds the text whole
+    QCOMPARE(Texts().a, a);  // the fields hold the texts whole
+    QCOMPARE(Texts().b, b);
     Click(Button("Button1"));
     if (outcome == QStringLiteral("drawn")) {
       QCOMPARE(boxes_->Texts(), QStringList());
@@ -345,6 +346,13 @@ class TForm1Test : public QObject {
     QCOMPARE(boxes_->shown[0].kind,
              outcome == QStringLiteral("fault") ? Kind::Fault : Kind::Information);
     QCOMPARE(boxes_->shown[0].text, message);
+    // A wrong text stays as typed, with the focus in its field.
+    QCOMPARE(Texts().a, a);
+    QCOMPARE(Texts().b, b);
+    if (outcome == QStringLiteral("invalid")) {
+      QCOMPARE(FocusName(), message.endsWith(QStringLiteral(" a")) ? QStringLiteral("Edit1")
+                                                                   : QStringLiteral("Edit2"));
+    }
   }
 
   void DrawReportsTheFirstWrongField_data() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
@@ -157,10 +158,38 @@ class WordGapsTest : public QObject {
     form1_.reset();
   }
 
+  // Whether the screen shows ink at the first and the last character of every line: the windows
+  // have been painted and their pixels have reached the screen.
+  bool ShowsEveryLine(const QImage& screen1, const QImage& screen2) {
+    for (const ShownLine& line : Lines()) {
+      const QImage& screen = line.name.startsWith(QLatin1String("Memo1")) ? screen2 : screen1;
+      const qsizetype first = line.text.indexOf(QRegularExpression(QStringLiteral("\\S")));
+      const qsizetype last = line.text.lastIndexOf(QRegularExpression(QStringLiteral("\\S")));
+      if (first < 0) continue;
+      for (const int i : {int(first), int(last)}) {
+        const int left = static_cast<int>(std::floor((line.start.x() + line.offsetOf(i)) * ratio_));
+        const int right =
+            static_cast<int>(std::ceil((line.start.x() + line.offsetOf(i + 1)) * ratio_));
+        const int top = static_cast<int>(std::lround(line.start.y() * ratio_));
+        const int bottom = static_cast<int>(std::lround((line.start.y() + line.height) * ratio_));
+        bool ink = false;
+        for (int y = std::max(top, 0); y < std::min(bottom, screen.height()) && !ink; ++y) {
+          for (int x = std::max(left, 0); x < std::min(right, screen.width()) && !ink; ++x) {
+            ink = IsInk(screen.pixel(x, y));
+          }
+        }
+        if (!ink) return false;
+      }
+    }
+    return true;
+  }
+
   void EveryWordGapStays() {
-    QTest::qWait(200);
-    const QImage screen1 = OnTheScreen(*form1_);
-    const QImage screen2 = OnTheScreen(*form2_);
+    QImage screen1;
+    QImage screen2;
+    QTRY_VERIFY_WITH_TIMEOUT((screen1 = OnTheScreen(*form1_), screen2 = OnTheScreen(*form2_),
+                              ShowsEveryLine(screen1, screen2)),
+                             30000);
     QStringList lost;
     int measured = 0;
     for (const ShownLine& line : Lines()) {

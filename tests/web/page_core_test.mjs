@@ -221,6 +221,13 @@ describe(`the page in ${engineName}`, () => {
       }
       const box = await shownBox(page);
       assert.deepEqual([box.text, box.icon], [message, outcome === 'fault' ? 'stop' : '']);
+      // A wrong text stays as typed, and the box gives the focus to its field.
+      await page.press('Enter');
+      await boxClosed(page);
+      assert.deepEqual(await fieldTexts(page), [a, b, '-5', '5', '-10', '10'], 'the texts are kept');
+      if (outcome === 'invalid') {
+        assert.equal(await focusedId(page), message.endsWith(' a') ? 'Edit1' : 'Edit2');
+      }
     });
   }
 

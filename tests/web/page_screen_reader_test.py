@@ -23,12 +23,12 @@ import threading
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 import atspi_checks  # noqa: E402
-from atspi_checks import check, failures, pump  # noqa: E402
+from atspi_checks import check, failures  # noqa: E402
 
 WAIT = 60.0  # seconds to wait for something to appear: WebKit starts slowly under load
 
@@ -74,8 +74,19 @@ def description_becomes(node, text):
 def press(node):
     """Presses a button as a screen reader's user does: moved to it, then its action."""
     node.queryComponent().grabFocus()
-    pump(0.5)
+    wait_for(lambda: node.getState().contains(pyatspi.STATE_FOCUSED), 20.0)
     node.queryAction().doAction(0)
+
+
+def registry_answers():
+    """Whether the accessibility bus is up with its registry answering on it. A program that
+    starts before then asks the bus to start the registry, and under load that can take longer
+    than the program's bridge waits to be let in: it then never joins, which is how the browser
+    came up now and then without the page on the bus."""
+    try:
+        return Atspi.get_desktop(0).get_child_count() >= 0
+    except GLib.Error:
+        return False
 
 
 def serve(directory):
@@ -139,20 +150,12 @@ def main():
     profile = tempfile.mkdtemp(prefix="pramik-" + engine + "-")
     try:
         address = "http://127.0.0.1:%d/pramik.html" % server.server_address[1]
-        # A browser that has not put the page on the bus within the wait is started once more:
-        # now and then Firefox comes up without joining the accessibility bus at all.
-        picture = None
-        for attempt in range(2):
-            if browser is not None:
-                print("the page did not reach the bus; the browser is started again")
-                browser.terminate()
-                browser.wait()
-                profile = tempfile.mkdtemp(prefix="pramik-" + engine + "-")
-            browser, application = start_browser(engine, address,
-                                                  dict(os.environ, DISPLAY=display), profile)
-            picture = wait_for(lambda: on_page(application, "Graf", pyatspi.ROLE_IMAGE))
-            if picture is not None:
-                break
+        # The browser joins the accessibility bus as it starts: the bus and its registry first.
+        if not check(wait_for(registry_answers), "the accessibility bus answers"):
+            return
+        browser, application = start_browser(engine, address, dict(os.environ, DISPLAY=display),
+                                             profile)
+        picture = wait_for(lambda: on_page(application, "Graf", pyatspi.ROLE_IMAGE))
         if not check(picture is not None, "the picture 'Graf' is on the bus as an image"):
             return
         check(description_becomes(picture, EMPTY),

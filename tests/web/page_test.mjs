@@ -409,40 +409,8 @@ describe('the page in Chromium', () => {
       assert.deepEqual(pixelAt(next, 100, 220), kBlack, 'the axes are three pixels wide now');
     }));
 
-  // Texts that are not numbers, in every class of character, each in the b field (checked
-  // first). None may break the page or be changed.
-  const kBadTexts = [
-    ['letters', 'y'],
-    ['a tab before the number', '\t3'],
-    ['a blank after the number', '3 '],
-    ['a decimal comma', '3,5'],
-    ['Czech letters', 'žluťoučký'],
-    ['an emoji', '3😀'],
-    ['a right-to-left mark', '\u202e3'],
-    ['a no-break space', '3\u00a0'],
-    ['Arabic-Indic digits', '٣'],
-    ['full-width digits', '３'],
-    ['markup', '<b>3</b>'],
-    ['quotes and a backslash', '"3\'\\'],
-    ['a control character', '3\u0001'],
-    ['the empty text', ''],
-    ['10,000 letters', 'x'.repeat(10000)],
-  ];
-
-  test('bad input in every class of character is reported and kept as typed', () =>
-    withPage(async (page) => {
-      for (const [name, text] of kBadTexts) {
-        await setFields(page, [undefined, text]);
-        const typed = await page.inputValue('#Edit2');
-        await draw(page);
-        const box = await shownBox(page);
-        assert.equal(box.text, 'Chybně zadaný údaj b', name);
-        await page.keyboard.press('Enter');
-        await boxClosed(page);
-        assert.equal(await page.inputValue('#Edit2'), typed, name);
-        assert.equal(await focusedId(page), 'Edit2', name);
-      }
-    }));
+  // Texts that are not numbers, in every class of character: the table every front end runs,
+  // tests/support/awkward_texts.json, in page_core_test.mjs.
 
   test('10,000 digits are a number too large: the fault box, and the field keeps them', () =>
     withPage(async (page) => {
