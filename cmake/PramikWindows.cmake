@@ -37,6 +37,10 @@ set(PRAMIK_VERSION_QUAD
     "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
 set(PRAMIK_MANIFEST_FILE ${PROJECT_BINARY_DIR}/windows-resources/pramik.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/pramik.manifest ${PRAMIK_MANIFEST_FILE} @ONLY)
+# The resource compiler names no included file to Ninja (nor does OBJECT_DEPENDS reach it), so a
+# changed manifest would leave the programs with the old one: its digest, written into each
+# program's resource script, makes the script change with it.
+file(SHA256 ${PRAMIK_MANIFEST_FILE} PRAMIK_MANIFEST_DIGEST)
 
 # pramik_add_windows_resources(target DESCRIPTION text): the icon, the version resource saying
 # what the program is, and the manifest, compiled into target.

@@ -51,6 +51,20 @@ ControlStyle StyleOf(ControlKind kind) {
   return {L"STATIC", kChild, 0};
 }
 
+bool IsEdit(HWND window) {
+  return _wcsicmp(ClassOf(window).c_str(), L"Edit") == 0;
+}
+
+bool IsMultiLineEdit(HWND window) {
+  return (GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE) != 0 && IsEdit(window);
+}
+
+bool IsPushButton(HWND window) {
+  return _wcsicmp(ClassOf(window).c_str(), L"Button") == 0 &&
+         (SendMessageW(window, WM_GETDLGCODE, 0, 0) &
+          (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
 // What the dialog keys do after Tab has moved the focus, for a move made here: a push button
 // that takes the focus becomes the one Enter presses, and no other stays so.
 void MarkFocusedButton(HWND root, HWND focused) {
@@ -173,6 +187,13 @@ LRESULT DescribedControls::Colour(HDC device, HWND window) {
   }
   const bool editable =
       control->kind == ControlKind::entryField || control->kind == ControlKind::textBox;
+  // A locked field looks locked: the background the system gives read-only fields.
+  if (editable && (GetWindowLongW(window, GWL_STYLE) & ES_READONLY) != 0) {
+    SetTextColor(device, ToColorRef(control->textColour));
+    SetBkColor(device, GetSysColor(COLOR_BTNFACE));
+    SetBkMode(device, OPAQUE);
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+  }
   const Color background = control->background ? *control->background
                            : editable          ? kWindowColour
                                                : window_->background;
@@ -339,17 +360,39 @@ bool HandleDialogKeys(MSG& message) {
   static const std::wstring main = ToWide(MainWindow().name);
   static const std::wstring about = ToWide(AboutWindow().name);
   if (name != main && name != about) return false;
-  // A multi-line text box takes Tab as a character unless it stands in a dialog box; in these
-  // windows Tab moves on from it as from every other control, Ctrl+Tab types it.
-  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&
-      (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
-      (GetWindowLongW(message.hwnd, GWL_STYLE) & ES_MULTILINE) != 0 &&
-      _wcsicmp(ClassOf(message.hwnd).c_str(), L"Edit") == 0) {
-    if (HWND next = GetNextDlgTabItem(root, message.hwnd, (GetKeyState(VK_SHIFT) & 0x8000) != 0)) {
-      SetFocus(next);
-      MarkFocusedButton(root, next);
-    }
+  const bool key =
+      message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+  // Esc closes no window of these: no button is a cancel button, and a multi-line text box in a
+  // dialog would close its window on Esc.
+  if (key && message.wParam == VK_ESCAPE) return true;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  // Ctrl+A selects a field's or the text box's whole text, as it does in the system's newer
+  // controls.
+  if (message.message == WM_KEYDOWN && message.wParam == 'A' && control && !alt &&
+      IsEdit(message.hwnd)) {
+    SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
     return true;
+  }
+  // Enter presses the focused push button however it took the focus (a click, Tab, a command),
+  // as the dialog keys press only the button marked as the one Enter presses.
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {
+    MarkFocusedButton(root, message.hwnd);
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && !control) {
+    const bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    HWND next = GetNextDlgTabItem(root, message.hwnd, backwards ? TRUE : FALSE);
+    // A multi-line text box takes Tab as a character unless it stands in a dialog box; in these
+    // windows Tab moves on from it as from every other control, Ctrl+Tab types it. And the
+    // dialog keys would select the whole text of the box Tab comes to, which the next key would
+    // replace: it keeps its caret instead, as single-line fields alone select their text.
+    if (IsMultiLineEdit(message.hwnd) || (next != nullptr && IsMultiLineEdit(next))) {
+      if (next != nullptr) {
+        SetFocus(next);
+        MarkFocusedButton(root, next);
+      }
+      return true;
+    }
   }
   return IsDialogMessageW(root, &message) != FALSE;
 }
@@ -358,7 +401,10 @@ HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase) {
   HMENU made = bar ? CreateMenu() : CreatePopupMenu();
   int identifier = identifierBase;
   for (const MenuItemDescription& item : menu.items) {
-    AppendMenuW(made, MF_STRING, static_cast<UINT_PTR>(identifier++), ToWide(item.caption).c_str());
+    // A tab sets the item's key apart, right-aligned, as the system's menus show keys.
+    std::string text(item.caption);
+    if (const std::string key = ShortcutText(item); !key.empty()) text += "\t" + key;
+    AppendMenuW(made, MF_STRING, static_cast<UINT_PTR>(identifier++), ToWide(text).c_str());
   }
   return made;
 }

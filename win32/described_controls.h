@@ -46,8 +46,8 @@ class DescribedControls {
   // A control's identifier in WM_COMMAND, from its place in the description.
   static int IdentifierOf(std::size_t index);
 
-  // The answer to WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT: the described colours (fields and text
-  // boxes in the window colour even while read-only).
+  // The answer to WM_CTLCOLORSTATIC and WM_CTLCOLOREDIT: the described colours, and for a
+  // read-only field the system's read-only background.
   LRESULT Colour(HDC device, HWND control);
   // The answer to WM_DRAWITEM for a caption: its text in its colours, narrowed to its laid-out
   // width where the stand-in face would run past it. False for anything else.
@@ -92,10 +92,12 @@ DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD st
                                     HMENU menuBar, void* creationData);
 
 // Lets the program's windows handle their dialog keys (Tab and Shift+Tab among the controls,
-// arrows and mnemonics) before the message is dispatched; true if it was handled.
+// arrows and mnemonics, Ctrl+A in a field; Esc does nothing) before the message is dispatched;
+// true if it was handled.
 bool HandleDialogKeys(MSG& message);
 
-// A menu, or a menu bar, with the described items; item i answers with identifierBase + i.
+// A menu, or a menu bar, with the described items, each with its key; item i answers with
+// identifierBase + i.
 HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase);
 
 }  // namespace pramik

@@ -144,7 +144,47 @@ void PictureControl::Paint() {
     ExcludeClipRect(device, 0, 0, shownSize_.width, shownSize_.height);
   }
   FillRect(device, &client, background_);
+  if (GetFocus() == window_) {
+    SelectClipRgn(device, nullptr);
+    DrawFocusRect(device, &client);
+  }
   EndPaint(window_, &paint);
+}
+
+bool PictureControl::Key(UINT message, WPARAM key) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  const bool alt = (GetKeyState(VK_MENU) & 0x8000) != 0;
+  HWND parent = GetParent(window_);
+  // The menu keys: the system sends WM_CONTEXTMENU without a place, which the window answers
+  // with the picture's menu at the picture. The Menu key acts on its release, as the system's.
+  const auto askForMenu = [&] {
+    SendMessageW(window_, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window_), -1);
+  };
+  if (key == VK_APPS && (message == WM_KEYDOWN || message == WM_KEYUP)) {
+    if (message == WM_KEYUP) askForMenu();
+    return true;
+  }
+  if (key == VK_F10 && message == WM_SYSKEYDOWN && shift && !control) {
+    menuKeyHeld_ = true;
+    askForMenu();
+    return true;
+  }
+  if (key == VK_F10 && message == WM_SYSKEYUP && menuKeyHeld_) {
+    menuKeyHeld_ = false;
+    return true;
+  }
+  if (message == WM_KEYDOWN && control && !alt && !shift && menu_ != nullptr) {
+    int identifier = menuIdentifiers_;
+    for (const MenuItemDescription& item : menu_->items) {
+      if (item.controlLetter != 0 && static_cast<WPARAM>(item.controlLetter) == key) {
+        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(identifier, 1), 0);
+        return true;
+      }
+      ++identifier;
+    }
+  }
+  return false;
 }
 
 LRESULT CALLBACK PictureControl::Procedure(HWND window, UINT message, WPARAM wParam,
@@ -162,6 +202,20 @@ LRESULT CALLBACK PictureControl::Procedure(HWND window, UINT message, WPARAM wPa
         return 0;
       }
       break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The focus rectangle comes and goes.
+      InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      if (control != nullptr && control->Key(message, wParam)) return 0;
+      break;
+    case WM_CONTEXTMENU:
+      // Passed on to the window, which decides whether its picture offers a menu.
+      return SendMessageW(GetParent(window), message, wParam, lParam);
     default:
       break;
   }

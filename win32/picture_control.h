@@ -5,7 +5,10 @@
 // into the pixel buffer only, and a repaint copies what changed into the DIB section and blits
 // it, unscaled, at the control's top-left. Until the bitmap exists, and while the drawing keeps
 // the picture hidden, the window's background shows through. The control takes no mouse input:
-// clicks go to the window under it.
+// clicks go to the window under it. With the focus (from the keyboard, once the window lets it
+// take it) it shows the system's focus rectangle over the bitmap, never in it; the menu keys (the
+// Menu key, Shift+F10) ask its window for its menu, and Ctrl with an item's letter chooses that
+// item of its menu.
 #pragma once
 
 #include <windows.h>
@@ -44,6 +47,13 @@ class PictureControl final : public Picture {
   const PixelBuffer* Bitmap() const { return HasBitmap() ? &canvas_->Bitmap() : nullptr; }
   const PixelRatio& ratio() const { return ratio_; }
 
+  // The menu whose items' keys work while the control has the focus: item i is chosen by a
+  // WM_COMMAND to the parent with identifierBase + i, as an accelerator sends it.
+  void SetMenuKeys(const MenuDescription& menu, int identifierBase) {
+    menu_ = &menu;
+    menuIdentifiers_ = identifierBase;
+  }
+
   // At another ratio the picture is made again: a new canvas, onto which the document is replayed
   // if a bitmap was there, so it shows what the same commands would have painted at that ratio.
   void ChangeRatio(const PixelRatio& ratio, const PlotDocument& document);
@@ -56,6 +66,8 @@ class PictureControl final : public Picture {
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // A key while the control has the focus; whether it was the control's.
+  bool Key(UINT message, WPARAM key);
   void Changed();
   void DeleteShown();
 
@@ -69,6 +81,10 @@ class PictureControl final : public Picture {
   PixelSize shownSize_;
   // The bitmap has changed since it was last copied into the DIB section.
   bool stale_ = false;
+  const MenuDescription* menu_ = nullptr;
+  int menuIdentifiers_ = 0;
+  // Shift+F10 opened the menu: its release must not go on to open the menu bar.
+  bool menuKeyHeld_ = false;
 };
 
 }  // namespace pramik

@@ -150,6 +150,7 @@ TForm1::TForm1(const MessageBoxes& boxes) : boxes_(boxes) {
   window_ = made.window;
   ratio_ = made.ratio;
   controls_.Make(window_, described, ratio_, &obrazek);
+  obrazek.SetMenuKeys(pramik::PictureMenu(), kPictureMenuIdentifiers);
   Edit1 = controls_.Find("Edit1");
   Edit2 = controls_.Find("Edit2");
   Edit4 = controls_.Find("Edit4");
@@ -203,7 +204,12 @@ void TForm1::Button1Click() {
     boxes_.ShowFault(window_, failure.message);
     return;
   }
-  if (failure.focus) SetFocus(Field(*failure.focus));
+  if (failure.focus) {
+    // Selected, so that what is typed next replaces the wrong entry.
+    HWND wrong = Field(*failure.focus);
+    SetFocus(wrong);
+    SendMessageW(wrong, EM_SETSEL, 0, -1);
+  }
   boxes_.ShowInformation(window_, failure.message);
 }
 
@@ -375,10 +381,17 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Command(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
     case WM_CONTEXTMENU: {
-      const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-      // Only a right click on a drawn picture that is shown; the keyboard's menu key opens
-      // nothing, as if the picture had no menu.
-      if (lParam != -1 && OffersPictureMenuAt(at)) {
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      // A right click on a drawn picture that is shown, or the menu keys while it has the focus
+      // (which it takes only when drawn), the menu then at the picture's corner; everything else
+      // is as if the picture had no menu.
+      if (lParam == -1 && reinterpret_cast<HWND>(wParam) == obrazek.window() &&
+          GetFocus() == obrazek.window()) {
+        RECT picture{};
+        GetWindowRect(obrazek.window(), &picture);
+        at = {picture.left, picture.top};
+      }
+      if (OffersPictureMenuAt(at)) {
         TrackPopupMenu(PopupMenu1, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
                        self, nullptr);
         return 0;

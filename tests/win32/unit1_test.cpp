@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/window_description.h"
@@ -244,13 +245,18 @@ TEST_F(MainWindowTest, StartsWithItsCaptionMenuControlsAndTheFocusInA) {
   EXPECT_FALSE(Form().Picture().HasBitmap());
 }
 
-// Fields stay in the window colour with black text, read-only ones too (which the system would
-// grey, asking with WM_CTLCOLORSTATIC instead).
-TEST_F(MainWindowTest, FieldsKeepTheWindowColourWhenReadOnly) {
+// Editable fields in the window colour, locked ones in the background the system gives read-only
+// fields (asked for with WM_CTLCOLORSTATIC), black text in both.
+TEST_F(MainWindowTest, LockedFieldsTakeTheSystemsReadOnlyBackground) {
   Click("Button2");
   HDC device = CreateCompatibleDC(nullptr);
-  for (const auto& [name, message] :
-       {std::pair{"Edit1", WM_CTLCOLOREDIT}, std::pair{"Edit4", WM_CTLCOLORSTATIC}}) {
+  const COLORREF window = RGB(255, 255, 255);
+  const COLORREF readOnly = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(readOnly, window);
+  for (const auto& [name, message, background] :
+       {std::tuple{"Edit1", WM_CTLCOLOREDIT, window},
+        std::tuple{"Edit4", WM_CTLCOLORSTATIC, readOnly},
+        std::tuple{"Edit7", WM_CTLCOLORSTATIC, readOnly}}) {
     SCOPED_TRACE(name);
     SetTextColor(device, RGB(1, 2, 3));
     SetBkColor(device, RGB(1, 2, 3));
@@ -259,11 +265,20 @@ TEST_F(MainWindowTest, FieldsKeepTheWindowColourWhenReadOnly) {
                      reinterpret_cast<LPARAM>(Control(name))));
     LOGBRUSH painted{};
     GetObjectW(brush, sizeof painted, &painted);
-    const COLORREF window = RGB(kWindowColour.red, kWindowColour.green, kWindowColour.blue);
-    EXPECT_EQ(painted.lbColor, window);
-    EXPECT_EQ(GetBkColor(device), window);
+    EXPECT_EQ(painted.lbColor, background);
+    EXPECT_EQ(GetBkColor(device), background);
     EXPECT_EQ(GetTextColor(device), RGB(0, 0, 0));
   }
+  // Unlocked by the next Kreslení: the window colour again.
+  SetText("Edit1", L"1");
+  SetText("Edit2", L"0");
+  Click("Button1");
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(Form().window(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(device),
+                   reinterpret_cast<LPARAM>(Control("Edit4"))));
+  LOGBRUSH painted{};
+  GetObjectW(brush, sizeof painted, &painted);
+  EXPECT_EQ(painted.lbColor, window);
   DeleteDC(device);
 }
 
@@ -590,7 +605,8 @@ TEST_F(MainWindowTest, TheDrawnPictureOffersItsMenuAndCopiesItsBitmap) {
   for (int item = 0; item < 2; ++item) {
     wchar_t caption[64] = {};
     GetMenuStringW(Form().PictureMenu(), static_cast<UINT>(item), caption, 64, MF_BYPOSITION);
-    EXPECT_EQ(std::wstring(caption),
+    // Up to the key the menu shows beside it.
+    EXPECT_EQ(std::wstring(caption).substr(0, std::wstring(caption).find(L'\t')),
               ToWide(PictureMenu().items[static_cast<std::size_t>(item)].caption));
   }
 
