@@ -155,11 +155,19 @@ def run_block(block, folder, build):
     script = "\n".join(kept)
     if not script.strip():
         return failures
-    run = subprocess.run(["bash", "-euo", "pipefail", "-c", script], cwd=folder,
-                         env=environment(build), stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, timeout=120)
+    run = subprocess.Popen(["bash", "-euo", "pipefail", "-c", script], cwd=folder,
+                           env=environment(build), stdout=subprocess.PIPE,
+                           stderr=subprocess.STDOUT, start_new_session=True)
+    try:
+        said = run.communicate(timeout=DEADLINE)[0].decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        os.killpg(run.pid, signal.SIGKILL)
+        run.communicate()
+        failures.append(f"still running after {DEADLINE} s; a command that serves forever "
+                        "belongs in SERVES")
+        return failures
     if run.returncode != 0:
-        failures.append(f"exit status {run.returncode}:\n{run.stdout.decode(errors='replace')}")
+        failures.append(f"exit status {run.returncode}:\n{said}")
         return failures
     for line in block.text.splitlines():
         for name in outputs_of(line):

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The manual pages: groff finds nothing to warn about (for the printer and the terminal), and
-# pramik-plot(1) explains every option that `pramik-plot --help` lists.
-# Usage: manual_pages_test.sh PRAMIK_PLOT PRAMIK.1 PRAMIK-PLOT.1
+# `pramik-plot --help`, pramik-plot(1) and README.md tell the same command line: the same
+# options, the same usage line, the same defaults and exit statuses.
+# Usage: manual_pages_test.sh PRAMIK_PLOT PRAMIK.1 PRAMIK-PLOT.1 README.md
 set -euo pipefail
 
 plot=$1
 pramik_page=$2
 plot_page=$3
+readme=$4
 
 fail() {
   echo "FAIL: $*" >&2
@@ -33,6 +35,43 @@ done
 for status in 0 1 2 64 73; do
   grep -Eq "^ +$status( |$)" <<<"$plot_text" || fail "pramik-plot(1) lacks exit status $status"
 done
+
+# Every option word (-o, --line, ...) of a text, one a line, sorted.
+option_words() {
+  grep -oP '(?<![\w-])--?[a-z][-a-z]*' | sort -u
+}
+same_words() { # NAME_A WORDS_A NAME_B WORDS_B
+  [ "$2" = "$4" ] || fail "$1 and $3 differ in their options:"$'\n'"$(diff <(echo "$2") <(echo "$4"))"
+}
+help_text=$("$plot" --help)
+help_options=$(option_words <<<"$help_text")
+page_options=$(sed -n '/^OPTIONS/,/^EXIT STATUS/p' <<<"$plot_text" | option_words)
+same_words "pramik-plot --help" "$help_options" "pramik-plot(1)'s OPTIONS" "$page_options"
+
+# README's section on pramik-plot: its usage line is the program's, and it names no option the
+# program does not take; its exit statuses are the manual page's.
+section=$(sed -n '/^## .*pramik-plot/,/^## /p' "$readme")
+[ -n "$section" ] || fail "README.md has no section on pramik-plot"
+usage=$(head -n1 <<<"$help_text")
+grep -qxF "${usage#usage: }" <<<"$section" ||
+  fail "README.md does not give pramik-plot's usage line: ${usage#usage: }"
+unknown=$(comm -23 <(option_words <<<"$section") <(echo "$help_options"))
+[ -z "$unknown" ] || fail "README.md names options pramik-plot does not take: $unknown"
+readme_statuses=$(grep -A3 '^Exit status:' <<<"$section" | grep -oE '(^|; |: )[0-9]+ ' |
+  grep -oE '[0-9]+' | sort -un | tr '\n' ' ')
+page_statuses=$(sed -n '/^EXIT STATUS/,/^EXAMPLES/p' <<<"$plot_text" | grep -oE '^ +[0-9]+( |$)' |
+  grep -oE '[0-9]+' | sort -un | tr '\n' ' ')
+[ "$readme_statuses" = "$page_statuses" ] ||
+  fail "README.md's exit statuses ($readme_statuses) are not pramik-plot(1)'s ($page_statuses)"
+help_statuses=$(sed -n '/^Exit status:/,$p' <<<"$help_text" | grep -oE '(^|; |: )[0-9]+ ' |
+  grep -oE '[0-9]+' | sort -un | tr '\n' ' ')
+[ "$help_statuses" = "$page_statuses" ] ||
+  fail "pramik-plot --help's exit statuses ($help_statuses) are not pramik-plot(1)'s ($page_statuses)"
+
+# The defaults --help gives are the manual page's.
+while read -r default; do
+  grep -qF -- "$default" <<<"$plot_text" || fail "pramik-plot(1) does not give the default $default"
+done < <(grep -oP '\(default \K[^ ),]+(,[^ ),]+)?' <<<"$help_text")
 
 pramik_text=$(rendered "$pramik_page")
 grep -q "Wayland" <<<"$pramik_text" && grep -q "(2, 3)" <<<"$pramik_text" ||
