@@ -10,6 +10,9 @@ them is still checked to exist (make -n). A command that serves forever is start
 system hands out, asked for the page, and stopped: that part runs with --serve, as it needs the
 built site.
 
+The documents' links to other files, and the source files they name in backticks, must exist:
+a page that names a moved file is out of date.
+
 Usage: docs_examples_test.py SOURCE_DIR BUILD_DIR WEB_BUILD_DIR SCRATCH_DIR [--serve]
 """
 import os
@@ -222,6 +225,21 @@ def serve(command, port, folder, build):
         server.stdout.close()
 
 
+def missing_files(source, document):
+    """Relative links and named source paths of a document that are not in the source tree."""
+    with open(os.path.join(source, document), encoding="utf-8") as f:
+        text = re.sub(r"```.*?```", "", f.read(), flags=re.S)
+    here = os.path.dirname(document)
+    named = [os.path.join(here, link.split("#")[0])
+             for link in re.findall(r"\]\(([^)\s]+)\)", text)
+             if not re.match(r"^[a-z]+:", link) and not link.startswith("#")]
+    top = {name for name in os.listdir(source) if os.path.isdir(os.path.join(source, name))
+           and not name.startswith((".", "build"))}
+    named += [path for path in re.findall(r"`([^`\s<>*]+/[^`\s<>*]*)`", text)
+              if path.split("/")[0] in top]
+    return [path for path in named if not os.path.exists(os.path.join(source, path))]
+
+
 def main():
     source, build, web_build, scratch = (os.path.abspath(a) for a in sys.argv[1:5])
     serving = "--serve" in sys.argv[5:]
@@ -260,6 +278,16 @@ def main():
             ran += 1
         for problem in run_block(block, folder, build):
             failures.append(f"{block.where()}: {problem}")
+
+    if not serving:
+        for document in documents:
+            for path in missing_files(source, document):
+                failures.append(f"{document} names {path}, which is not in the source tree")
+        with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        for document in documents[1:]:
+            if f"]({document})" not in readme:
+                failures.append(f"README.md does not link {document}")
 
     listed = SERVES if serving else EXCLUDED
     for command in listed:
