@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The manual pages: groff finds nothing to warn about (for the printer and the terminal), and
 # `pramik-plot --help`, pramik-plot(1) and README.md tell the same command line: the same
-# options, the same usage line, the same defaults and exit statuses.
-# Usage: manual_pages_test.sh PRAMIK_PLOT PRAMIK.1 PRAMIK-PLOT.1 README.md
+# options, the same usage line, the same defaults and exit statuses; the Windows package's
+# README.txt names no option the program does not take.
+# Usage: manual_pages_test.sh PRAMIK_PLOT PRAMIK.1 PRAMIK-PLOT.1 README.md README.txt.in
 set -euo pipefail
 
 plot=$1
 pramik_page=$2
 plot_page=$3
 readme=$4
+windows_readme=$5
 
 fail() {
   echo "FAIL: $*" >&2
@@ -57,6 +59,8 @@ grep -qxF "${usage#usage: }" <<<"$section" ||
   fail "README.md does not give pramik-plot's usage line: ${usage#usage: }"
 unknown=$(comm -23 <(option_words <<<"$section") <(echo "$help_options"))
 [ -z "$unknown" ] || fail "README.md names options pramik-plot does not take: $unknown"
+unknown=$(comm -23 <(option_words <"$windows_readme") <(echo "$help_options"))
+[ -z "$unknown" ] || fail "README.txt names options pramik-plot does not take: $unknown"
 readme_statuses=$(grep -A3 '^Exit status:' <<<"$section" | grep -oE '(^|; |: )[0-9]+ ' |
   grep -oE '[0-9]+' | sort -un | tr '\n' ' ')
 page_statuses=$(sed -n '/^EXIT STATUS/,/^EXAMPLES/p' <<<"$plot_text" | grep -oE '^ +[0-9]+( |$)' |
