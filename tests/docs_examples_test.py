@@ -6,7 +6,9 @@ is the PNG, SVG or CSV its name says (a PNG whose comment gives a size WxH has t
 example whose option was renamed, or whose file is no longer written, fails here.
 
 Commands that cannot run inside a test are listed below with the reason; a make target among
-them is still checked to exist (make -n). A command that serves forever is started on a port the
+them is still checked to exist (make -n), and to serve on the port its comment gives. A make or
+sudo command not listed fails rather than runs: it would build the trees this test runs in, or
+change the system. A command that serves forever is started on a port the
 system hands out, asked for the page, and stopped: that part runs with --serve, as it needs the
 built site.
 
@@ -151,12 +153,15 @@ def run_block(block, folder, build):
                         "each is checked")
     for line in block.text.splitlines():
         command = command_of(line)
+        if re.match(r"^(make|sudo)\b", command) and command not in EXCLUDED:
+            # make would build or test the trees this test runs in, sudo change the system.
+            failures.append(f"{command}: not run here; list it in EXCLUDED with the reason")
         if command in EXCLUDED or command in SERVES:
             kept.append("")  # keeps the line numbers of bash's messages
         else:
             kept.append(line)
     script = "\n".join(kept)
-    if not script.strip():
+    if failures or not script.strip():
         return failures
     run = subprocess.Popen(["bash", "-euo", "pipefail", "-c", script], cwd=folder,
                            env=environment(build), stdout=subprocess.PIPE,
@@ -180,12 +185,16 @@ def run_block(block, folder, build):
     return failures
 
 
-def check_make_target(source, command):
-    """An excluded make command names targets that exist (make -n runs nothing)."""
+def check_make_target(source, command, comment):
+    """An excluded make command names targets that exist (make -n runs nothing), and serves on
+    the port its comment gives."""
     run = subprocess.run(["make", "-n", "-C", source, "INSTALL_DEPS=:"] + command.split()[1:],
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     if run.returncode != 0:
         return f"make -n fails: {run.stderr.decode(errors='replace').strip()}"
+    port = re.search(r"localhost:(\d+)", comment)
+    if port and not re.search(rf"http\.server {port.group(1)}\b", run.stdout.decode()):
+        return f"it does not serve on port {port.group(1)}, as its comment says"
     return None
 
 
@@ -269,9 +278,10 @@ def main():
                     if problem:
                         failures.append(f"{block.where()}: {command}: {problem}")
             continue
-        for command in commands:
+        for line in block.text.splitlines():
+            command = command_of(line)
             if command in EXCLUDED and command.startswith("make "):
-                problem = check_make_target(source, command)
+                problem = check_make_target(source, command, comment_of(line))
                 if problem:
                     failures.append(f"{block.where()}: {command}: {problem}")
         if any(c and c not in EXCLUDED and c not in SERVES for c in commands):
