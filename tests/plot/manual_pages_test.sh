@@ -47,8 +47,9 @@ same_words() { # NAME_A WORDS_A NAME_B WORDS_B
 }
 help_text=$("$plot" --help)
 help_options=$(option_words <<<"$help_text")
-page_options=$(sed -n '/^OPTIONS/,/^EXIT STATUS/p' <<<"$plot_text" | option_words)
-same_words "pramik-plot --help" "$help_options" "pramik-plot(1)'s OPTIONS" "$page_options"
+# The whole page: its synopsis and examples name no other option than its OPTIONS explain.
+page_options=$(option_words <<<"$plot_text")
+same_words "pramik-plot --help" "$help_options" "pramik-plot(1)" "$page_options"
 
 # README's section on pramik-plot: its usage line is the program's, and it names no option the
 # program does not take; its exit statuses are the manual page's.
