@@ -48,6 +48,8 @@ export class TableWindow {
 
   // Shows the core's table: { headings, rows }, and keeps its text for copying.
   update({ headings, rows }, text) {
+    // A redraw at another ratio changes no cell: the table, and a screen reader's place in it, stay.
+    if (text === this.text) return;
     this.text = text;
     const isEmpty = headings.length <= 1;
     this.table.hidden = isEmpty;
