@@ -79,7 +79,7 @@ describe('the page in Chromium', () => {
   let browser;
 
   before(async () => {
-    server = await serveSite({ aliases: { 'PRAMIK.HTML': 'pramik.html' } });
+    server = await serveSite();
     browser = await launchBrowser();
   });
 
@@ -98,6 +98,8 @@ describe('the page in Chromium', () => {
     }
   }
 
+  // The tab order and the boxes' title from the page's file name are page_core_test.mjs's, which
+  // runs in Chromium too.
   test('starts with the window laid out, the initial texts, an empty picture and the focus in a', () =>
     withPage(async (page) => {
       const layout = await page.evaluate((window) => {
@@ -148,19 +150,6 @@ describe('the page in Chromium', () => {
       const empty = await canvasPicture(page);
       assert.deepEqual([empty.width, empty.height], [649, 441]);
       assert.ok(empty.alpha.every((alpha) => alpha === 0), 'nothing is painted before a drawing');
-    }));
-
-  test('Tab walks the controls in the window\'s tab order and comes round again', () =>
-    withPage(async (page) => {
-      const visited = [];
-      for (let i = 0; i < 10; ++i) {
-        await page.keyboard.press('Tab');
-        visited.push(await focusedId(page));
-      }
-      assert.deepEqual(visited, ['Edit2', 'Button1', 'Button2', 'Button3', 'Edit4', 'Edit5',
-        'Edit6', 'Button4', 'Edit7', 'Edit1']);
-      await page.keyboard.press('Shift+Tab');
-      assert.equal(await focusedId(page), 'Edit7');
     }));
 
   test('Kreslení on the initial texts paints pramik-plot\'s picture, pixel for pixel', () =>
@@ -334,15 +323,6 @@ describe('the page in Chromium', () => {
       assert.equal(await focusedId(page), 'Edit1');
       assert.equal(await page.evaluate(() => performance.getEntriesByName('pramik:drawn').length), 0);
     }));
-
-  test('the boxes take the application title from the page\'s file name', () =>
-    withPage(async (page) => {
-      await setFields(page, [undefined, 'y']);
-      await draw(page);
-      assert.equal((await shownBox(page)).caption, 'Pramik');
-      await page.keyboard.press('Enter');
-      await boxClosed(page);
-    }, 'PRAMIK.HTML'));
 
   test('a fault in the middle of a drawing keeps what was painted and the pen it left', () =>
     withPage(async (page) => {
