@@ -85,6 +85,7 @@ DescribedControls::~DescribedControls() {
   // The controls go with their window; the fonts and brushes they used are deleted after them.
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
   DeleteNarrowedFonts();
+  for (HFONT font : fitted_) DeleteObject(font);
 }
 
 int DescribedControls::IdentifierOf(std::size_t index) {
@@ -141,7 +142,76 @@ void DescribedControls::LayOut(const PixelRatio& ratio) {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
                  TRUE);
   }
+  std::vector<HFONT> fitted;
+  fitted.swap(fitted_);
+  FitTextBoxes();
   // The old fonts are deleted once no control uses them.
+  for (HFONT font : fitted) DeleteObject(font);
+}
+
+void DescribedControls::FitTextBoxes() {
+  for (const auto& [control, window] : controls_) {
+    if (control->kind == ControlKind::textBox) FitTextBox(*control, window);
+  }
+}
+
+void DescribedControls::FitTextBox(const ControlDescription& control, HWND box) {
+  const int length = GetWindowTextLengthW(box);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), length + 1)));
+  // Its lines; blanks at a line's end take no room there.
+  std::vector<std::wstring> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(L"\r\n", start);
+    std::wstring line = text.substr(start, end == std::wstring::npos ? end : end - start);
+    while (!line.empty() && line.back() == L' ') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::wstring::npos) break;
+    start = end + 2;
+  }
+  HFONT regular = fonts_.Font(control.font, ratio_);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(regular), FALSE);
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  // A pixel is kept for the caret.
+  const int width = area.right - area.left - 1;
+  const int height = area.bottom - area.top;
+  LOGFONTW face{};
+  GetObjectW(regular, sizeof face, &face);
+  HDC device = GetDC(box);
+  HGDIOBJ previous = SelectObject(device, regular);
+  HFONT fitted = regular;
+  for (;;) {
+    SelectObject(device, fitted);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    int widest = 0;
+    for (const std::wstring& line : lines) {
+      SIZE extent{};
+      GetTextExtentPoint32W(device, line.c_str(), static_cast<int>(line.size()), &extent);
+      widest = std::max(widest, static_cast<int>(extent.cx));
+    }
+    const bool tall = static_cast<int>(lines.size()) * metrics.tmHeight > height;
+    const LONG average = face.lfWidth != 0 ? face.lfWidth : metrics.tmAveCharWidth;
+    if (tall && face.lfHeight < -1) {
+      ++face.lfHeight;  // a pixel smaller: the height is given negative
+      face.lfWidth = 0;
+    } else if (!tall && widest > width && average > 1) {
+      face.lfWidth = average - 1;
+    } else {
+      break;
+    }
+    HFONT next = CreateFontIndirectW(&face);
+    if (next == nullptr) break;
+    SelectObject(device, next);
+    if (fitted != regular) DeleteObject(fitted);
+    fitted = next;
+  }
+  SelectObject(device, previous);
+  ReleaseDC(box, device);
+  if (fitted == regular) return;
+  fitted_.push_back(fitted);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(fitted), TRUE);
 }
 
 HWND DescribedControls::Find(std::string_view name) const {

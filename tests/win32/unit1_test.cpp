@@ -687,8 +687,39 @@ TEST_F(MainWindowTest, TheAboutWindowStartsLaidOutAtItsResolution) {
     EXPECT_EQ(place.bottom - place.top, expected.height);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -ratio.Scaled(control.font.pixelHeight));
+    // The text box's face may be a pixel smaller, to fit its lines to the box.
+    const int height = -ratio.Scaled(control.font.pixelHeight);
+    if (control.kind == ControlKind::textBox) {
+      EXPECT_GE(font.lfHeight, height);
+      EXPECT_LE(font.lfHeight, height + 1);
+    } else {
+      EXPECT_EQ(font.lfHeight, height);
+    }
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  }
+}
+
+// About's 15 lines each on a line of the box, all within its height (the box has no scroll
+// bars), at the resolution the window opens at and after moving to 144 and 192 pixels per inch.
+TEST_F(MainWindowTest, TheAboutTextIsLaidOutToFitItsBox) {
+  HWND memo = about_->Control("Memo1");
+  for (const unsigned dpi : {WindowDpi(about_->window()), 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(about_->window(), &outer);
+    SendMessageW(about_->window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 15);
+    RECT area{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    HDC device = GetDC(memo);
+    HGDIOBJ previous =
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(memo, device);
+    EXPECT_LE(15 * metrics.tmHeight, area.bottom - area.top);
   }
 }
 
