@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "plot/console.h"
 #include "files/file_writer.h"
+#include "plot/console.h"
 #include "plot/plot_options.h"
 #include "plot/plot_render.h"
 
