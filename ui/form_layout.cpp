@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
@@ -59,6 +61,46 @@ QFont NarrowedToFit(const QFont& face, const QStringList& texts, int width) {
 // narrowed face instead.
 void NarrowToFit(QLabel& caption) {
   caption.setFont(NarrowedToFit(caption.font(), {caption.text()}, caption.width()));
+}
+
+// A field's text baseline, from the field's top: its line centred, as QLineEdit paints it, in
+// the style's contents rectangle less the text margins.
+int FieldBaseline(const QLineEdit& field) {
+  QStyleOptionFrame frame;
+  frame.initFrom(&field);
+  frame.rect = field.rect();
+  frame.lineWidth = field.hasFrame()
+                        ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &field)
+                        : 0;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  const QRect contents = field.style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &frame, &field)
+                             .marginsRemoved(field.textMargins());
+  const QFontMetrics metrics = field.fontMetrics();
+  return contents.y() + (contents.height() - metrics.height() + 1) / 2 + metrics.ascent();
+}
+
+// A caption at its laid-out place stands above its field's text, which the field centres: the
+// caption's text goes down as far as its height leaves room below it, and the field's text up
+// by what remains, so that both stand on one baseline.
+void AlignBaselines(QLabel& caption, QLineEdit& field) {
+  const QFontMetrics letters = caption.fontMetrics();
+  const int apart = field.y() + FieldBaseline(field) -
+                    (caption.y() + caption.contentsRect().top() + letters.ascent());
+  if (apart <= 0) return;
+  const int down = std::clamp(caption.height() - letters.height(), 0, apart);
+  caption.setContentsMargins(0, down, 0, 0);
+  // The field centres its line in what its text margins leave: two pixels less below raise it
+  // by one.
+  const int up = apart - down;
+  if (up > 0) {
+    field.setTextMargins(0, 0, 0, 2 * up);
+    // Its rounding may leave a pixel either way.
+    const int left = field.y() + FieldBaseline(field) -
+                     (caption.y() + caption.contentsRect().top() + letters.ascent());
+    if (left != 0) field.setTextMargins(0, 0, 0, std::max(0, 2 * up + 2 * left));
+  }
 }
 
 // A push button that Enter presses while it has the focus, as Space does, without being any
@@ -172,6 +214,9 @@ void MakeControls(const WindowDescription& window, QWidget& client, const Layout
     if (control.tabOrder) tabOrder.emplace_back(*control.tabOrder, made);
     // Its place in the chain is kept from the start; it is passed over while it takes no focus.
     if (control.tabOrderWhenDrawn) tabOrder.emplace_back(*control.tabOrderWhenDrawn, made);
+  }
+  for (QLabel* caption : client.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* field = qobject_cast<QLineEdit*>(caption->buddy())) AlignBaselines(*caption, *field);
   }
   std::sort(tabOrder.begin(), tabOrder.end(),
             [](const auto& one, const auto& other) { return one.first < other.first; });
