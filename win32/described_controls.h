@@ -71,6 +71,9 @@ class DescribedControls {
                      int width);
   void DeleteNarrowedFonts();
   void FitTextBox(const ControlDescription& control, HWND box);
+  // Lets each field's text down onto its caption's baseline, as far as the middle of the field:
+  // a field's text stands at its top, the caption's lower at other resolutions than 96 per inch.
+  void AlignBaselines();
 
   const WindowDescription* window_ = nullptr;
   HWND parent_ = nullptr;

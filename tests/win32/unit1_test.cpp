@@ -295,6 +295,40 @@ LRESULT DrawCaption(HWND window, HWND caption, HDC device, int width, int height
   return SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
+// Each field's caption on the field's baseline, within a pixel: the caption's text drawn at its
+// top, the field's where the field puts it (let down from its top where the caption stands
+// lower), and never below the field's middle.
+TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
+  const auto ascentOf = [](HWND control) {
+    HDC device = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(control, device);
+    return std::pair{static_cast<int>(metrics.tmAscent), static_cast<int>(metrics.tmHeight)};
+  };
+  for (const auto& [fieldName, captionName] :
+       {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
+        std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
+        std::pair{"Edit7", "Label10"}}) {
+    SCOPED_TRACE(fieldName);
+    HWND field = Control(fieldName);
+    RECT text{};
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    POINT textTop{0, text.top};
+    MapWindowPoints(field, Form().window(), &textTop, 1);
+    const auto [fieldAscent, lineHeight] = ascentOf(field);
+    const auto [captionAscent, captionHeight] = ascentOf(Control(captionName));
+    const int apart = PlaceOf(Control(captionName)).top + captionAscent - (textTop.y + fieldAscent);
+    EXPECT_LE(std::abs(apart), 1) << "caption " << apart << " px below the field's text";
+    const RECT place = PlaceOf(field);
+    EXPECT_LE(textTop.y + lineHeight / 2, (place.top + place.bottom) / 2 + 1);
+    (void)captionHeight;
+  }
+}
+
 // Each caption drawn onto a bitmap wider than it: its whole text in its colours, nothing past its
 // laid-out width even where the stand-in face runs wider, and a text that runs wider reaching
 // that width, condensed rather than cut.
