@@ -17,6 +17,7 @@
 // DESCRIPTION_MODULE is a JavaScript module with the description as data: the texts the page's code
 // shows (the About lines, the close question, the boxes) and everything else, which the page's
 // tests check the page against.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -89,6 +90,15 @@ std::string DesktopScreen() {
   const LayoutRect& outer = MainWindow().outer;
   return "(min-width: " + Pixels(outer.left + outer.width) +
          ") and (min-height: " + Pixels(kDesktopShortestViewport) + ")";
+}
+
+// The desktop screens that also hold the table of values whole at its place beside the main
+// window. On the others (a tablet held sideways, a laptop at 125 %) it opens as the sheet it is
+// in one column, rather than past the viewport's edges.
+std::string TableBesideScreen() {
+  const LayoutRect& outer = TableWindow().outer;
+  return "(min-width: " + Pixels(outer.left + outer.width) + ") and (min-height: " +
+         Pixels(std::max(kDesktopShortestViewport, outer.top + outer.height)) + ")";
 }
 
 std::string Rgb(Color colour) {
@@ -262,8 +272,8 @@ std::string PictureMenuMarkup() {
         << Html(item.caption) << "</button>\n";
   }
   const SaveDialogDescription& save = SavePictureDialog();
-  for (const auto& [id, caption] : {std::pair{"UlozitPng", save.pngFilter},
-                                    std::pair{"UlozitSvg", save.svgFilter}}) {
+  for (const auto& [id, caption] :
+       {std::pair{"UlozitPng", save.pngFilter}, std::pair{"UlozitSvg", save.svgFilter}}) {
     out << "  <button id=\"" << id
         << "\" class=\"menuitem\" type=\"button\" role=\"menuitem\" tabindex=\"-1\" hidden>"
         << Html(caption) << "</button>\n";
@@ -528,6 +538,10 @@ int Run(int argc, char** argv) {
                    WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup()) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
+    return 65;
+  }
+  if (!Replace(page, "@TABLE_BESIDE_SCREEN@", TableBesideScreen())) {
+    std::cerr << argv[2] << ": no @TABLE_BESIDE_SCREEN@ to tell where the table stands\n";
     return 65;
   }
   if (!Replace(page, "@DESKTOP_SCREEN@", DesktopScreen())) {

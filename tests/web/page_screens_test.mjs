@@ -233,8 +233,9 @@ describe(`the page's two layouts in ${engineName}`, () => {
         await press('#Form2Button1');
         await waitFor(page, () => !document.getElementById('Form2').open, undefined, { what: 'the About window to close' });
 
-        // The table of values, from the picture's menu: beside the window where it fits, a sheet
-        // over the lower part of the screen in one column; its menu items and button within reach.
+        // The table of values, from the picture's menu: beside the window where the screen holds
+        // it whole (1198 x 574 CSS px), a sheet over the lower part of the screen elsewhere; its
+        // menu items and button within reach.
         await page.evaluate(() => document.getElementById('obrazek').focus());
         await page.press('Shift+F10');
         await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the picture menu' });
@@ -253,8 +254,16 @@ describe(`the page's two layouts in ${engineName}`, () => {
           fixed: true,
         });
         assert.deepEqual(table.problems, []);
-        if (!narrow) {
+        // The media queries measure the viewport with its scroll bars, the sheet spans it without.
+        const [innerSize, clientSize] = await page.evaluate(() => [
+          [innerWidth, innerHeight],
+          [document.documentElement.clientWidth, document.documentElement.clientHeight],
+        ]);
+        if (!narrow && innerSize[0] >= 1198 && innerSize[1] >= 574) {
           assert.deepEqual(table.places.Form3.map(Math.round), [806, 3, 392, 571], 'the table window stands at its place');
+        } else {
+          const [left, top, width, height] = table.places.Form3.map(Math.round);
+          assert.deepEqual([left, width, top + height], [0, ...clientSize], 'the table is a sheet across the bottom');
         }
         await press('#Form3Button1');
         await waitFor(page, () => !document.getElementById('Form3').open, undefined, { what: 'the table window to close' });

@@ -295,6 +295,40 @@ LRESULT DrawCaption(HWND window, HWND caption, HDC device, int width, int height
   return SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
+// Each field's caption on the field's baseline, within a pixel: the caption's text drawn at its
+// top, the field's where the field puts it (let down from its top where the caption stands
+// lower), and never below the field's middle.
+TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
+  const auto ascentOf = [](HWND control) {
+    HDC device = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(control, device);
+    return std::pair{static_cast<int>(metrics.tmAscent), static_cast<int>(metrics.tmHeight)};
+  };
+  for (const auto& [fieldName, captionName] :
+       {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
+        std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
+        std::pair{"Edit7", "Label10"}}) {
+    SCOPED_TRACE(fieldName);
+    HWND field = Control(fieldName);
+    RECT text{};
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    POINT textTop{0, text.top};
+    MapWindowPoints(field, Form().window(), &textTop, 1);
+    const auto [fieldAscent, lineHeight] = ascentOf(field);
+    const auto [captionAscent, captionHeight] = ascentOf(Control(captionName));
+    const int apart = PlaceOf(Control(captionName)).top + captionAscent - (textTop.y + fieldAscent);
+    EXPECT_LE(std::abs(apart), 1) << "caption " << apart << " px below the field's text";
+    const RECT place = PlaceOf(field);
+    EXPECT_LE(textTop.y + lineHeight / 2, (place.top + place.bottom) / 2 + 1);
+    (void)captionHeight;
+  }
+}
+
 // Each caption drawn onto a bitmap wider than it: its whole text in its colours, nothing past its
 // laid-out width even where the stand-in face runs wider, and a text that runs wider reaching
 // that width, condensed rather than cut.
@@ -688,8 +722,39 @@ TEST_F(MainWindowTest, TheAboutWindowStartsLaidOutAtItsResolution) {
     EXPECT_EQ(place.bottom - place.top, expected.height);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -ratio.Scaled(control.font.pixelHeight));
+    // The text box's face may be a pixel smaller, to fit its lines to the box.
+    const int height = -ratio.Scaled(control.font.pixelHeight);
+    if (control.kind == ControlKind::textBox) {
+      EXPECT_GE(font.lfHeight, height);
+      EXPECT_LE(font.lfHeight, height + 1);
+    } else {
+      EXPECT_EQ(font.lfHeight, height);
+    }
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  }
+}
+
+// About's 15 lines each on a line of the box, all within its height (the box has no scroll
+// bars), at the resolution the window opens at and after moving to 144 and 192 pixels per inch.
+TEST_F(MainWindowTest, TheAboutTextIsLaidOutToFitItsBox) {
+  HWND memo = about_->Control("Memo1");
+  for (const unsigned dpi : {WindowDpi(about_->window()), 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(about_->window(), &outer);
+    SendMessageW(about_->window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 15);
+    RECT area{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    HDC device = GetDC(memo);
+    HGDIOBJ previous =
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(memo, device);
+    EXPECT_LE(15 * metrics.tmHeight, area.bottom - area.top);
   }
 }
 
