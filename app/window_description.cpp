@@ -193,6 +193,16 @@ constexpr WindowDescription kTableWindow{
 };
 constexpr MenuDescription kPictureMenu{"PopupMenu1", kPictureMenuItems};
 
+// The page's has the link to the picture beside the picture itself: a page has an address to
+// hand on.
+constexpr std::array kPagePictureMenuItems{
+    kPictureMenuItems[0],
+    MenuItemDescription{"Kopirovatodkaz1", "Kopírovat odkaz"},
+    kPictureMenuItems[1],
+    kPictureMenuItems[2],
+};
+constexpr MenuDescription kPagePictureMenu{kPictureMenu.name, kPagePictureMenuItems};
+
 // Blanks at the start and end of a line are part of it.
 constexpr std::array<std::string_view, 15> kAboutLines{
     "     Program vykresluje grafy lineárních funkcí a určuje souřadnice průsečíků s osami. ",
@@ -239,6 +249,10 @@ const WindowDescription& TableWindow() {
 
 const MenuDescription& PictureMenu() {
   return kPictureMenu;
+}
+
+const MenuDescription& PagePictureMenu() {
+  return kPagePictureMenu;
 }
 
 std::span<const std::string_view> AboutLines() {

@@ -129,6 +129,9 @@ inline constexpr std::string_view kTableEmptyText = "Tabulka je prázdná, nic n
 
 // The picture's own menu, offered by a right click on a drawn picture: copy, save, the table.
 const MenuDescription& PictureMenu();
+// The page's picture menu: the same, with "Kopírovat odkaz" after "Kopírovat obrázek", which
+// copies the page's address with the link to what is drawn.
+const MenuDescription& PagePictureMenu();
 
 // The About window's text box, line by line.
 std::span<const std::string_view> AboutLines();

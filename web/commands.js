@@ -7,6 +7,15 @@ import { setPictureFocusable } from './windows.js';
 
 const byId = (id) => document.getElementById(id);
 
+// The clipboard, where the browser gives the page one; a refusal leaves it as it was.
+async function copyText(text) {
+  try {
+    await navigator.clipboard?.writeText(text);
+  } catch {
+    // Nothing to copy to: the page is not allowed to write it.
+  }
+}
+
 export class MainWindowCommands {
   // `session` is the core session, `boxes` the message boxes; `end` is called when the user
   // agrees to end the program.
@@ -107,6 +116,37 @@ export class MainWindowCommands {
     } else {
       this.announce(this.session.drawnAnnouncement());
     }
+    return outcome.kind;
+  }
+
+  // Opens a link as a pupil would: its steps' texts typed into the fields, with "Nové zadání"
+  // where a step asks for it, and "Kreslení" after each. A wrong entry gives its box and ends the
+  // opening there; a fault gives its box and the opening goes on, as the author's work did. A
+  // fragment that is no link gives its message and draws nothing.
+  async openLink(fragment) {
+    const link = this.session.readLink(fragment);
+    if (link.message !== undefined) {
+      await this.boxes.showInformation(link.message);
+      return;
+    }
+    for (const { newInput, texts } of link.steps) {
+      if (newInput) this.newInput();
+      texts.forEach((text, role) => {
+        if (text !== null) this.fields[role].value = text;
+      });
+      if ((await this.draw()) === 'invalid') return;
+    }
+  }
+
+  // The page's address with the link to what is drawn; its message, if any, is shown once the
+  // link is on the clipboard.
+  async copyLink() {
+    const { fragment, message } = this.session.writeLink();
+    if (fragment !== null) {
+      const address = location.href.split('#')[0];
+      await copyText(fragment === '' ? address : `${address}#${fragment}`);
+    }
+    if (message !== '') await this.boxes.showInformation(message);
   }
 
   // "Nové zadání": another a and b on the same axes, the limits locked.

@@ -237,7 +237,7 @@ std::string WindowMarkup(const WindowDescription& window) {
 // The picture's menu, hidden until it is opened on a drawn picture; "Uložit obrázek…" asks for
 // the kind of file in the same menu, by two items that stand in for the others meanwhile.
 std::string PictureMenuMarkup() {
-  const MenuDescription& menu = PictureMenu();
+  const MenuDescription& menu = PagePictureMenu();
   std::ostringstream out;
   out << "<div id=\"" << menu.name << "\" class=\"popup-menu\" role=\"menu\" hidden>\n";
   for (const MenuItemDescription& item : menu.items) {
@@ -246,8 +246,8 @@ std::string PictureMenuMarkup() {
         << Html(item.caption) << "</button>\n";
   }
   const SaveDialogDescription& save = SavePictureDialog();
-  for (const auto& [id, caption] : {std::pair{"UlozitPng", save.pngFilter},
-                                    std::pair{"UlozitSvg", save.svgFilter}}) {
+  for (const auto& [id, caption] :
+       {std::pair{"UlozitPng", save.pngFilter}, std::pair{"UlozitSvg", save.svgFilter}}) {
     out << "  <button id=\"" << id
         << "\" class=\"menuitem\" type=\"button\" role=\"menuitem\" tabindex=\"-1\" hidden>"
         << Html(caption) << "</button>\n";
@@ -446,7 +446,7 @@ std::string DescriptionModule() {
       << "// The screens on which the windows stand as laid out; elsewhere they are set in one "
          "column.\n"
       << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
-      << "export const pictureMenu = " << MenuJson(PictureMenu()) << ";\n\n"
+      << "export const pictureMenu = " << MenuJson(PagePictureMenu()) << ";\n\n"
       << "export const aboutLines = [\n";
   for (const std::string_view line : AboutLines()) out << "  " << Json(line) << ",\n";
   out << "];\n\n"

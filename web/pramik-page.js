@@ -168,6 +168,17 @@ loadingCore
       commands.describePicture();
       performance.mark('pramik:ready');
       resolveReady();
+      // A link opens as a pupil would type it, through the commands' own handler.
+      const hash = location.href.indexOf('#');
+      const fragment = hash < 0 ? '' : location.href.slice(hash + 1);
+      if (fragment !== '') {
+        handler(
+          withCore(async (c) => {
+            await c.openLink(fragment);
+            performance.mark('pramik:link-opened');
+          }),
+        )();
+      }
     },
     () => {
       running = false;

@@ -1,6 +1,7 @@
 // The picture's menu on the page and the table of values it opens. The menu opens on a drawn
 // picture by a right click, a long press and the keyboard (the context-menu key or Shift+F10):
-// "Kopírovat obrázek" puts the PNG on the clipboard, "Uložit obrázek…" downloads the PNG or the
+// "Kopírovat obrázek" puts the PNG on the clipboard, "Kopírovat odkaz" the page's address with
+// the link to what is drawn, "Uložit obrázek…" downloads the PNG or the
 // SVG pramik-plot writes, "Tabulka hodnot" opens the table beside the window (a sheet in one
 // column), which follows every command while open. The cells, the headings and the SVG come from
 // the core; this only puts them on the page.
@@ -129,8 +130,9 @@ export class PictureMenu {
         this.open(box.left + box.width / 2, box.top + box.height / 2);
       }
     });
-    const [copy, save, tabulate] = this.items;
+    const [copy, copyLink, save, tabulate] = this.items;
     copy.addEventListener('click', () => this.choose(() => this.copyPicture()));
+    copyLink.addEventListener('click', () => this.choose(() => this.commands()?.copyLink()));
     save.addEventListener('click', () => this.offerSaving());
     tabulate.addEventListener('click', () => this.choose(() => this.table.show()));
     this.saveItems[0].addEventListener('click', () => this.choose(() => this.savePng()));

@@ -132,6 +132,11 @@ TEST(WindowDescriptionTest, TheTableWindowStandsBesideTheMainWindowAndIsOpenedFr
   ASSERT_EQ(PictureMenu().items.size(), 3u);
   EXPECT_EQ(PictureMenu().items[2].name, "Tabulkahodnot1");
   EXPECT_EQ(PictureMenu().items[2].caption, "Tabulka hodnot");
+  // The page's adds the link after the picture.
+  ASSERT_EQ(PagePictureMenu().items.size(), 4u);
+  EXPECT_EQ(PagePictureMenu().items[1].name, "Kopirovatodkaz1");
+  EXPECT_EQ(PagePictureMenu().items[1].caption, "Kopírovat odkaz");
+  EXPECT_EQ(PagePictureMenu().items[2].caption, "Uložit obrázek…");
 }
 
 TEST(WindowDescriptionTest, EachRoleHasOneFieldNamedByACaption) {
