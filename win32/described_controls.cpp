@@ -1,5 +1,7 @@
 #include "win32/described_controls.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -44,6 +46,11 @@ ControlStyle StyleOf(ControlKind kind) {
       // Word-wrapped (no horizontal scrolling), without scroll bars; Enter starts a new line.
       return {L"EDIT",
               kChild | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::table:
+      // A list view with columns (report view), read by screen readers row by row with each
+      // column's heading; its class comes with the common controls, which the table window loads.
+      return {L"SysListView32", kChild | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS,
               WS_EX_CLIENTEDGE};
     case ControlKind::picture:
       break;
@@ -338,7 +345,8 @@ bool HandleDialogKeys(MSG& message) {
   // Every message of the program passes here: the names are made once.
   static const std::wstring main = ToWide(MainWindow().name);
   static const std::wstring about = ToWide(AboutWindow().name);
-  if (name != main && name != about) return false;
+  static const std::wstring table = ToWide(TableWindow().name);
+  if (name != main && name != about && name != table) return false;
   // A multi-line text box takes Tab as a character unless it stands in a dialog box; in these
   // windows Tab moves on from it as from every other control, Ctrl+Tab types it.
   if (message.message == WM_KEYDOWN && message.wParam == VK_TAB &&

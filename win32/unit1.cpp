@@ -13,6 +13,7 @@
 #include "files/wide_text.h"
 #include "win32/accessibility.h"
 #include "win32/unit2.h"
+#include "win32/unit3.h"
 #include "win32/window_layout.h"
 #if PRAMIK_WINDOWS_PNG
 #include "picture/png_writer.h"
@@ -193,6 +194,7 @@ void TForm1::Button1Click() {
   const DrawOutcome outcome = document_.Draw(Texts(), obrazek);
   if (outcome) {
     DescribePicture();
+    UpdateTable();
     Announce(document_.Announcement());
     return;
   }
@@ -212,6 +214,7 @@ void TForm1::Button2Click() {
   SetWindowTextW(Edit2, L"");
   for (HWND field : {Edit4, Edit5, Edit6, Edit7}) SendMessageW(field, EM_SETREADONLY, TRUE, 0);
   SetFocus(Edit1);
+  UpdateTable();
   Announce(AnnounceNewInput());
 }
 
@@ -233,6 +236,7 @@ void TForm1::Button4Click() {
       PixelRect{0, 0, laidOut(outer.right - outer.left), laidOut(outer.bottom - outer.top)},
       ratio_.value());
   DescribePicture();
+  UpdateTable();
   for (HWND field : {Edit1, Edit2, Edit4, Edit5, Edit6, Edit7}) SetWindowTextW(field, L"");
   SetFocus(Edit1);
   Announce(AnnounceErased());
@@ -244,6 +248,18 @@ void TForm1::DescribePicture() {
   const LONG style = GetWindowLongW(picture, GWL_STYLE);
   const bool drawn = obrazek.IsVisible() && obrazek.HasBitmap();
   SetWindowLongW(picture, GWL_STYLE, drawn ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+}
+
+void TForm1::Tabulkahodnot1Click() {
+  if (!Form3) {
+    Form3 = std::make_unique<TForm3>(window_);
+    UpdateTable();
+  }
+  Form3->ShowTable();
+}
+
+void TForm1::UpdateTable() {
+  if (Form3) Form3->SetTable(document_.Table());
 }
 
 void TForm1::Announce(std::string_view text) {
@@ -339,6 +355,9 @@ void TForm1::Command(int identifier, HWND control, int notification) {
       break;
     case kPictureMenuIdentifiers + 1:
       Ulozitobrazek1Click();
+      break;
+    case kPictureMenuIdentifiers + 2:
+      Tabulkahodnot1Click();
       break;
     default:
       break;

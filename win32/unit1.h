@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 namespace pramik {
 
 class TForm2;
+class TForm3;
 
 class TForm1 {
  public:
@@ -54,6 +56,11 @@ class TForm1 {
   // "Uložit obrázek…" of the picture's menu: asks where, then writes the PNG or SVG file that
   // pramik-plot would write for the same drawings.
   void Ulozitobrazek1Click();
+  // "Tabulka hodnot" of the picture's menu: shows the table of values beside the window, made
+  // the first time.
+  void Tabulkahodnot1Click();
+  // The table window, once it has been opened; it follows every command from then on.
+  TForm3* TableWindow() const { return Form3.get(); }
   // Every close request comes here first; CanClose is what the user answered.
   void FormCloseQuery(bool& CanClose);
 
@@ -83,6 +90,8 @@ class TForm1 {
   // After a command: the picture's description as it now stands, and whether the picture takes
   // the focus (once something is drawn on it, last in the tab order).
   void DescribePicture();
+  // The table window shows what the picture shows.
+  void UpdateTable();
   // Says what a command has done, without moving the focus.
   void Announce(std::string_view text);
 
@@ -103,6 +112,7 @@ class TForm1 {
 
   const MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
+  std::unique_ptr<TForm3> Form3;
   HWND window_ = nullptr;
   PixelRatio ratio_;
   DescribedControls controls_;

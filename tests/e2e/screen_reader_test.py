@@ -7,12 +7,15 @@ a notification that comes up, focus changes, and the states it asks for). Presse
 menu item through AT-SPI's action, as a screen reader's user would, and checks that each press
 returns at once, even where a window or box opens.
 
-Usage: screen_reader_test.py PRAMIK_EXECUTABLE
+Usage: screen_reader_test.py PRAMIK_EXECUTABLE PRAMIK_PLOT_EXECUTABLE
 """
 
+import csv
+import io
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 import gi
@@ -226,8 +229,45 @@ def states(node):
     return node.getState()
 
 
+def plotted_table(plot, lines):
+    """pramik-plot's CSV for the lines on the initial limits, as records of fields."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "t.csv")
+        subprocess.run([plot] + ["--line=" + line for line in lines] + ["-o", path],
+                       check=True, timeout=60)
+        with open(path, encoding="utf-8", newline="") as written:
+            return [row for row in csv.reader(io.StringIO(written.read()))]
+
+
+def heard_table(table):
+    """A table as a screen reader walks it: each column's header, then every cell, row by row."""
+    cells = table.queryTable()
+    heard = [[cells.getColumnHeader(column).name for column in range(cells.nColumns)]]
+    for row in range(cells.nRows):
+        heard.append([cells.getAccessibleAt(row, column).name
+                      for column in range(cells.nColumns)])
+    return heard
+
+
+def menu_shown(display):
+    """Whether a popup menu of the program is on the screen: a window the window manager does
+    not title, which takes the application's name."""
+    shown = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^pramik$"],
+                           env=dict(os.environ, DISPLAY=display), capture_output=True,
+                           check=False, timeout=20)
+    return shown.stdout.strip() != b""
+
+
+def right_click(display, node):
+    """A right click in the middle of a node, as the mouse gives it."""
+    x, y, width, height = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                    "click", "3"], env=dict(os.environ, DISPLAY=display), check=False, timeout=20)
+
+
 def main():
     executable = sys.argv[1]
+    plot = sys.argv[2]
     # A blocked action must show as a slow one, not as an early time-out.
     Atspi.set_timeout(10000, 15000)
 
@@ -337,6 +377,28 @@ def main():
         key(display, "Tab")
         check(wait_for(lambda: "Zadejte a" in listener.focused()),
               "Tab from the picture goes on to 'Zadejte a'")
+
+        # The table of values, from the picture's menu: a dialog of its own beside the main
+        # window, whose table a screen reader walks cell by cell, each column named by its
+        # equation: pramik-plot's CSV for the same line.
+        # Qt gives the open menu no place on the bus, so its last item is chosen by the keys a
+        # sighted user presses: Up from the top comes round to it.
+        right_click(display, picture)
+        check(wait_for(lambda: menu_shown(display)), "a right click on the picture opens its menu")
+        subprocess.run(["xdotool", "key", "--delay", "100", "Up", "Return"],
+                       env=environment, check=False, timeout=20)
+        table_window = wait_for(lambda: window_named("Tabulka hodnot", pyatspi.ROLE_DIALOG))
+        if check(table_window is not None, "the table window is a dialog named 'Tabulka hodnot'"):
+            table = find(table_window, "Tabulka hodnot", [pyatspi.ROLE_TABLE])
+            if check(table is not None, "it holds a table named 'Tabulka hodnot'"):
+                heard = heard_table(table)
+                print("       heard in the table: %r ... %r" % (heard[:2], heard[-1:]), flush=True)
+                check(heard == plotted_table(plot, ["-2,3"]),
+                      "the table's headers and cells are pramik-plot's CSV")
+            close = find(table_window, "Zavřít", [pyatspi.ROLE_PUSH_BUTTON])
+            press(close, "the table window's Zavřít")
+            check(wait_for(lambda: window_named("Tabulka hodnot", pyatspi.ROLE_DIALOG) is None),
+                  "Zavřít closes the table window")
 
         # Nové zadání: announced; the limits turn read-only and not editable, and say so.
         nove = find(main_window, "Nové zadání", [pyatspi.ROLE_PUSH_BUTTON])

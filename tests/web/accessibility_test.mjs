@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
-import { launchBrowser, openPage, serveSite } from './support.mjs';
+import { csvRecords, launchBrowser, openPage, plotFile, serveSite } from './support.mjs';
 
 const kEmpty = 'Prázdný obrázek, nic není nakresleno.';
 
@@ -64,6 +64,30 @@ describe('the page in Chromium\'s accessibility tree', () => {
       await page.close();
     }
   }
+
+  test('the table of values is a table whose column headers are the equations and whose cells are pramik-plot\'s CSV', () =>
+    withPage(async (page) => {
+      await page.click('#Button1');
+      await page.click('#Button2');
+      await page.fill('#Edit1', '-0.5');
+      await page.fill('#Edit2', '-4');
+      await page.click('#Button1');
+      await page.focus('#obrazek');
+      await page.keyboard.press('Shift+F10');
+      await page.keyboard.press('ArrowUp');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('#Form3[open]');
+      const nodes = await accessibleNodes(page);
+      assert.ok(nodes.find((node) => node.role === 'dialog' && node.name === 'Tabulka hodnot'),
+        'a dialog named Tabulka hodnot');
+      assert.ok(nodes.find((node) => node.role === 'table' && node.name === 'Tabulka hodnot'),
+        'a table named Tabulka hodnot');
+      const records = csvRecords(plotFile(['--line=-2,3', '--line=-0.5,-4'], 't.csv').toString('utf8'));
+      assert.deepEqual(nodes.filter((node) => node.role === 'columnheader').map((node) => node.name),
+        records[0]);
+      assert.deepEqual(nodes.filter((node) => node.role === 'cell').map((node) => node.name),
+        records.slice(1).flat());
+    }));
 
   test('the picture is an image with the description; it stays there when erased', () =>
     withPage(async (page) => {

@@ -587,7 +587,8 @@ TEST_F(MainWindowTest, TheDrawnPictureOffersItsMenuAndCopiesItsBitmap) {
   POINT beside{5, 5};
   ClientToScreen(Form().window(), &beside);
   EXPECT_FALSE(Form().OffersPictureMenuAt(beside));
-  for (int item = 0; item < 2; ++item) {
+  ASSERT_EQ(GetMenuItemCount(Form().PictureMenu()), static_cast<int>(PictureMenu().items.size()));
+  for (int item = 0; item < GetMenuItemCount(Form().PictureMenu()); ++item) {
     wchar_t caption[64] = {};
     GetMenuStringW(Form().PictureMenu(), static_cast<UINT>(item), caption, 64, MF_BYPOSITION);
     EXPECT_EQ(std::wstring(caption),
