@@ -15,6 +15,9 @@
 
 namespace pramik {
 
+// The highest ratio the rule is held to everywhere: what pramik-plot --scale and a print go up to.
+inline constexpr double kHighestPixelRatio = 4;
+
 class PixelRatio {
  public:
   // Ratio 1.
