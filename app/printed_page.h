@@ -16,6 +16,8 @@
 namespace pramik {
 
 inline constexpr std::string_view kPrintTitle = "Graf lineární funkce y=ax+b";
+// The information box's text when the printer could not be started.
+inline constexpr std::string_view kPrintFailedText = "Tisk se nezdařil: tiskárnu nelze použít.";
 
 // The picture's laid-out size is in pixels of a 96 pixels-per-inch screen: 649 x 441 pixels
 // print 6.76 x 4.59 inches, wherever printed.

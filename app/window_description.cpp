@@ -172,6 +172,7 @@ constexpr std::array kPictureMenuItems{
     MenuItemDescription{"Kopirovatobrazek1", "Kopírovat obrázek"},
     MenuItemDescription{"Ulozitobrazek1", "Uložit obrázek…"},
     MenuItemDescription{"Tabulkahodnot1", "Tabulka hodnot"},
+    MenuItemDescription{"Tisk1", "Tisk…"},
 };
 
 constexpr std::array kTableControls{
@@ -196,10 +197,9 @@ constexpr MenuDescription kPictureMenu{"PopupMenu1", kPictureMenuItems};
 // The page's has the link to the picture beside the picture itself: a page has an address to
 // hand on.
 constexpr std::array kPagePictureMenuItems{
-    kPictureMenuItems[0],
-    MenuItemDescription{"Kopirovatodkaz1", "Kopírovat odkaz"},
-    kPictureMenuItems[1],
-    kPictureMenuItems[2],
+    kPictureMenuItems[0], MenuItemDescription{"Kopirovatodkaz1", "Kopírovat odkaz"},
+    kPictureMenuItems[1], kPictureMenuItems[2],
+    kPictureMenuItems[3],
 };
 constexpr MenuDescription kPagePictureMenu{kPictureMenu.name, kPagePictureMenuItems};
 

@@ -100,6 +100,10 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 
+// Another link pasted into the address of the open page changes only its fragment: the page is
+// opened afresh with it, as a new tab would open it (asking first, as leaving does).
+window.addEventListener('hashchange', () => location.reload());
+
 // The focus starts on the first control in the tab order: the page gives it (autofocus).
 document.fonts.ready.then(narrowCaptionsToFit);
 desktopLayout.addEventListener('change', narrowCaptionsToFit);

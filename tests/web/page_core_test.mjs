@@ -446,8 +446,12 @@ describe(`the page in ${engineName}`, () => {
   const shownTableRows = (page) =>
     page.evaluate(() => [...document.getElementById('Tabulka1').rows].map((row) => [...row.cells].map((cell) => cell.textContent)));
 
+  // Each link on an address of its own: WebKit's driver opens it in the same window, where only
+  // another fragment would not load the page again.
+  let linksOpened = 0;
   async function openLink(fragment, boxes) {
-    const page = await engine.open(`${server.base}pramik.html#${fragment}`);
+    linksOpened += 1;
+    const page = await engine.open(`${server.base}pramik.html?${linksOpened}#${fragment}`);
     await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
     const shown = [];
     for (let i = 0; i < boxes.length; ++i) {
