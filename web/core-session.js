@@ -253,6 +253,19 @@ export class CoreSession {
     return { steps };
   }
 
+  // The printed page at a ratio: { picture: { width, height, rgba } or null when the picture is
+  // hidden, description }, the pixels a view into the core's memory valid until the next call.
+  printedPage(ratio) {
+    const { core, session } = this;
+    const shown = core._pramik_session_print(session, ratio) !== 0;
+    const description = textAt(core, core._pramik_session_print_description(session));
+    if (!shown) return { picture: null, description };
+    const width = core._pramik_session_print_width(session);
+    const height = core._pramik_session_print_height(session);
+    const rgba = core._pramik_session_print_rgba(session);
+    return { picture: { width, height, rgba: core.HEAPU8.subarray(rgba, rgba + width * height * 4) }, description };
+  }
+
   // The picture as an SVG file's text, as pramik-plot writes it.
   svg() {
     return textAt(this.core, this.core._pramik_session_svg(this.session));

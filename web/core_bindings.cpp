@@ -23,6 +23,7 @@
 #include "app/drawing_description.h"
 #include "app/plot_document.h"
 #include "app/plot_link.h"
+#include "app/printed_page.h"
 #include "app/value_table.h"
 #include "graph/draw.h"
 #include "picture/glyphs.h"
@@ -117,6 +118,25 @@ class PageSession {
     linkMessage_ = written->message.value_or(std::string());
     return true;
   }
+  // The printed page at a ratio: its picture's RGBA kept for the page to read, its description.
+  // False when the picture is hidden and so not printed.
+  bool Print(double ratio) {
+    const PrintedPage page = MakePrintedPage(document_, picture_->IsVisible(), ratio);
+    printDescription_ = page.description;
+    printWidth_ = page.picture.width();
+    printHeight_ = page.picture.height();
+    if (!page.pictureShown) {
+      printRgba_.clear();
+      return false;
+    }
+    ConvertToRgba(page.picture, printRgba_);
+    return true;
+  }
+  int PrintWidth() const { return printWidth_; }
+  int PrintHeight() const { return printHeight_; }
+  const std::uint8_t* PrintRgba() const { return printRgba_.data(); }
+  const char* PrintDescription() const { return printDescription_.c_str(); }
+
   const char* LinkFragment() const { return linkFragment_.c_str(); }
   const char* LinkMessage() const { return linkMessage_.c_str(); }
 
@@ -128,6 +148,10 @@ class PageSession {
   DrawResult result_;
   std::string linkFragment_;
   std::string linkMessage_;
+  std::vector<std::uint8_t> printRgba_;
+  std::string printDescription_;
+  int printWidth_ = 0;
+  int printHeight_ = 0;
 };
 
 // A text handed out with its length in bytes, as a link's texts may hold a NUL.
@@ -239,6 +263,28 @@ EMSCRIPTEN_KEEPALIVE const char* pramik_session_svg(PageSession* session) {
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_session_announcement(PageSession* session) {
   return session->Announcement();
+}
+
+// The printed page at a ratio; 1 when it holds the picture, whose pixels and size the next calls
+// give.
+EMSCRIPTEN_KEEPALIVE int pramik_session_print(PageSession* session, double ratio) {
+  return session->Print(ratio) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_print_width(const PageSession* session) {
+  return session->PrintWidth();
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_print_height(const PageSession* session) {
+  return session->PrintHeight();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pramik_session_print_rgba(const PageSession* session) {
+  return session->PrintRgba();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_print_description(const PageSession* session) {
+  return session->PrintDescription();
 }
 
 EMSCRIPTEN_KEEPALIVE int pramik_session_write_link(PageSession* session) {

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/printed_page.h"
 #include "app/value_table.h"
 #include "app/window_description.h"
 
@@ -256,6 +257,21 @@ std::string PictureMenuMarkup() {
   return out.str();
 }
 
+// The printed page, shown in print only (@media print) in place of the windows: the title, the
+// picture drawn afresh at the print's ratio, its description and the table, filled in as the
+// browser starts printing.
+std::string PrintPageMarkup() {
+  std::ostringstream out;
+  out << "<section id=\"Tisk\" class=\"printed-page\" aria-hidden=\"true\">\n"
+      << "  <h1 id=\"TiskNadpis\">" << Html(kPrintTitle) << "</h1>\n"
+      << "  <canvas id=\"TiskObrazek\" style=\"width: " << kLaidOutPictureWidth
+      << "px; height: " << kLaidOutPictureHeight << "px\"></canvas>\n"
+      << "  <p id=\"TiskPopis\"></p>\n"
+      << "  <table id=\"TiskTabulka\"><thead></thead><tbody></tbody></table>\n"
+      << "</section>\n";
+  return out.str();
+}
+
 std::string FontSize(const FontDescription& font) {
   return "font-size: " + Pixels(font.pixelHeight) + ";";
 }
@@ -447,6 +463,8 @@ std::string DescriptionModule() {
          "column.\n"
       << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
       << "export const pictureMenu = " << MenuJson(PagePictureMenu()) << ";\n\n"
+      << "// The ratio the page prints its picture at, the printer's resolution being unknown.\n"
+      << "export const printRatio = " << kPagePrintRatio << ";\n\n"
       << "export const aboutLines = [\n";
   for (const std::string_view line : AboutLines()) out << "  " << Json(line) << ",\n";
   out << "];\n\n"
@@ -509,7 +527,8 @@ int Run(int argc, char** argv) {
   if (!Replace(page, "@LAYOUT@", LayoutRules()) ||
       !Replace(page, "@WINDOWS@",
                WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()) + "\n" +
-                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup()) ||
+                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup() + "\n" +
+                   PrintPageMarkup()) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
     return 65;

@@ -5,6 +5,7 @@ import { CoreSession, loadCore } from './core-session.js';
 import { MainWindowCommands } from './commands.js';
 import { MessageBoxes } from './message-boxes.js';
 import { mainWindow } from './pramik-description.js';
+import { PagePrinting } from './printing.js';
 import { PictureMenu, TableWindow } from './value-table.js';
 import {
   AboutWindow,
@@ -81,8 +82,22 @@ main.menuItem.addEventListener(
     if (running) about.show();
   }),
 );
+// The printed page; "Tisk…" and Ctrl+P print it through the browser's print dialog.
+const printing = new PagePrinting({
+  session: () => (commands === null ? null : commands.session),
+  screenRatio: () => pixelRatio() || 1,
+});
+document.addEventListener('keydown', (event) => {
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'p') {
+    if (!running || commands === null) return;
+    event.preventDefault();
+    printing.print();
+  }
+});
+
 // The picture's menu, on a drawn picture while the program runs.
 new PictureMenu({
+  printing,
   picture,
   commands: () => (running ? commands : null),
   drawn: () => running && commands !== null && commands.pictureShown() && !boxes.open && !about.open,
@@ -166,7 +181,11 @@ loadingCore
         picture,
         end: endProgram,
         pixelRatio,
-        changed: () => table.update(session.table(), session.tableText()),
+        changed: () => {
+          table.update(session.table(), session.tableText());
+          // The print ratio's glyphs are fetched once something is drawn, ready for a print.
+          if (session.visible() && session.bitmap() !== null) printing.prepare();
+        },
       });
       table.update(session.table(), session.tableText());
       commands.describePicture();

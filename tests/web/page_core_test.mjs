@@ -665,7 +665,7 @@ describe(`the page in ${engineName}`, () => {
       await page.evaluate(() =>
         [...document.getElementById('PopupMenu1').children].filter((item) => !item.hidden).map((item) => item.textContent),
       ),
-      ['Kopírovat obrázek', 'Kopírovat odkaz', 'Uložit obrázek…', 'Tabulka hodnot'],
+      ['Kopírovat obrázek', 'Kopírovat odkaz', 'Uložit obrázek…', 'Tabulka hodnot', 'Tisk…'],
     );
     assert.equal(await focusedId(page), 'Kopirovatobrazek1');
     await page.press('Escape');
@@ -698,7 +698,9 @@ describe(`the page in ${engineName}`, () => {
     await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the menu after a long press' });
     await page.evaluate(() => document.querySelector('#Form1 .client').dispatchEvent(new PointerEvent('pointerup', { bubbles: true })));
 
-    // The table, chosen from the keyboard.
+    // The table, chosen from the keyboard (up goes round to the last item, Tisk…).
+    await page.press('ArrowUp');
+    assert.equal(await focusedId(page), 'Tisk1');
     await page.press('ArrowUp');
     assert.equal(await focusedId(page), 'Tabulkahodnot1');
     await page.press('Enter');
