@@ -359,6 +359,12 @@ bool HandleDialogKeys(MSG& message) {
     }
     return true;
   }
+  // Ctrl+P prints from anywhere in the main window, as in every program that prints.
+  if (name == main && message.message == WM_KEYDOWN && message.wParam == 'P' &&
+      (GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_MENU) & 0x8000) == 0) {
+    SendMessageW(root, WM_COMMAND, MAKEWPARAM(kPrintCommand, 1), 0);
+    return true;
+  }
   return IsDialogMessageW(root, &message) != FALSE;
 }
 

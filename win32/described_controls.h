@@ -94,6 +94,8 @@ DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD st
 // Lets the program's windows handle their dialog keys (Tab and Shift+Tab among the controls,
 // arrows and mnemonics) before the message is dispatched; true if it was handled.
 bool HandleDialogKeys(MSG& message);
+// The command the main window receives for Ctrl+P: "Tisk…" of the picture's menu.
+inline constexpr int kPrintCommand = 2003;
 
 // A menu, or a menu bar, with the described items; item i answers with identifierBase + i.
 HMENU MakeMenu(const MenuDescription& menu, bool bar, int identifierBase);
