@@ -56,8 +56,12 @@ std::vector<std::int64_t> TableRows(Real xmin, Real xmax) {
   // The first multiple lies within [lower, upper], and so does every later one.
   const std::int64_t first = CeilDivide(lower, step) * step;
   rows.reserve(count);
+  // Step by step: index × step alone can pass the 64-bit range where first + index × step does
+  // not, and the last row is not stepped beyond.
+  std::int64_t x = first;
   for (std::uint64_t index = 0; index < count; ++index) {
-    rows.push_back(first + static_cast<std::int64_t>(index) * step);
+    rows.push_back(x);
+    if (index + 1 < count) x += step;
   }
   return rows;
 }

@@ -49,6 +49,8 @@ export class TableWindow {
 
   // Shows the core's table: { headings, rows }, and keeps its text for copying.
   update({ headings, rows }, text) {
+    // A redraw at another ratio changes no cell: the table, and a screen reader's place in it, stay.
+    if (text === this.text) return;
     this.text = text;
     const isEmpty = headings.length <= 1;
     this.table.hidden = isEmpty;
@@ -186,8 +188,10 @@ export class PictureMenu {
     for (const item of this.saveItems) item.hidden = true;
     this.element.hidden = false;
     const { width, height } = this.element.getBoundingClientRect();
-    const left = Math.max(0, Math.min(x, window.innerWidth - width));
-    const top = Math.max(0, Math.min(y, window.innerHeight - height));
+    // Within the viewport less its scroll bars, so that the page never scrolls sideways for it.
+    const { clientWidth, clientHeight } = document.documentElement;
+    const left = Math.max(0, Math.min(x, clientWidth - width));
+    const top = Math.max(0, Math.min(y, clientHeight - height));
     this.element.style.left = `${left + window.scrollX}px`;
     this.element.style.top = `${top + window.scrollY}px`;
     this.items[0].focus();

@@ -100,8 +100,12 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
                              ToWide(AccessibleName(window, *control)));
     } else {
       const ControlStyle style = StyleOf(control->kind);
-      made = CreateWindowExW(style.extendedStyle, style.className, ToWide(control->text).c_str(),
-                             style.style, place.left, place.top, place.width, place.height, parent,
+      // A list view shows no text of its own; its window text is the name that the system's
+      // accessibility proxies give it where no caption stands before it.
+      const std::wstring text = ToWide(
+          control->kind == ControlKind::table ? AccessibleName(window, *control) : control->text);
+      made = CreateWindowExW(style.extendedStyle, style.className, text.c_str(), style.style,
+                             place.left, place.top, place.width, place.height, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance,
                              nullptr);
     }

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -221,9 +222,40 @@ struct Session {
   }
 };
 
-// The document's table against the model: the last ten shown lines, each cell exact.
+// A CSV file's records, as a spreadsheet reads them: quoted fields with doubled quotes, CR LF.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      field += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == ',') {
+      fields.push_back(std::exchange(field, {}));
+    } else if (!quoted && c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      fields.push_back(std::exchange(field, {}));
+      records.push_back(std::exchange(fields, {}));
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_TRUE(fields.empty() && field.empty()) << "the last record ends in CR LF";
+  return records;
+}
+
+// The document's table against the model: the last ten shown lines, each cell exact, and the
+// CSV file holding the same cells.
 void ExpectTableMatchesModel(const Session& session) {
   const ValueTable table = session.document.Table();
+  std::vector<std::vector<std::string>> records{table.headings};
+  records.insert(records.end(), table.rows.begin(), table.rows.end());
+  EXPECT_EQ(CsvRecords(TableCsv(table)), records);
   if (session.shown.empty()) {
     EXPECT_TRUE(table.Empty());
     EXPECT_TRUE(table.rows.empty());

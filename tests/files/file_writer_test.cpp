@@ -16,8 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/files/file_writer_folder.h"
 #include "files/file_system_calls.h"
+#include "tests/files/file_writer_folder.h"
 
 namespace pramik {
 namespace {

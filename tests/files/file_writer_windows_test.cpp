@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/files/file_writer_folder.h"
 #include "files/file_system_calls.h"
 #include "files/file_writer.h"
+#include "tests/files/file_writer_folder.h"
 
 namespace pramik {
 namespace {

@@ -59,6 +59,10 @@ same 0 -o graf.png
 same 0 --line=-2,3 --line=1,0 --line=-0.5,-4 --x=-8,8 --y=-6,6 --size=800x600 --scale=2 \
   -o 'více přímek@2x.png'
 same 0 --line=1,0 --line=-0.5,-4 -o graf.svg
+# The table of values: the same extended arithmetic and texts in the Windows build, and a fault
+# that writes nothing.
+same 0 --line=1E-5,1E-3 --line=-0.5,-4 --line=3.3E1,-0 --x=-1E9,1E9 --y=-1E12,1E12 -o tabulka.csv
+same 2 --line=1,0 --line=1E-30,1 -o 'tabulka s chybou.csv'
 # An older file replaced, and left alone by failing runs after.
 for folder in linux windows; do
   echo "an older picture" >"$scratch/$folder/starý graf.png"
@@ -80,10 +84,10 @@ same 0 -o 'jen ke čtení.png'
 same 0 --version
 
 # What the checks above compare must be there: the files, and the failures' messages.
-for file in graf.png 'více přímek@2x.png' graf.svg 'starý graf.png' 'jen ke čtení.png'; do
+for file in graf.png 'více přímek@2x.png' graf.svg tabulka.csv 'starý graf.png' 'jen ke čtení.png'; do
   [ -s "$scratch/windows/$file" ] || fail "pramik-plot.exe wrote no $file"
 done
-[ "$(ls -A "$scratch/windows" | wc -l)" = 6 ] || fail "stray files: $(ls -A "$scratch/windows")"
+[ "$(ls -A "$scratch/windows" | wc -l)" = 7 ] || fail "stray files: $(ls -A "$scratch/windows")"
 [ -z "$(ls -A "$scratch/windows/složka.png")" ] || fail "files left in the folder in the way"
 while IFS='|' read -r output reason; do
   run windows "${windows[@]}" -o "$output"

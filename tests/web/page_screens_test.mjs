@@ -193,6 +193,32 @@ describe(`the page's two layouts in ${engineName}`, () => {
         await press('#Form2Button1');
         await waitFor(page, () => !document.getElementById('Form2').open, undefined, { what: 'the About window to close' });
 
+        // The table of values, from the picture's menu: beside the window where it fits, a sheet
+        // over the lower part of the screen in one column; its menu items and button within reach.
+        await page.evaluate(() => document.getElementById('obrazek').focus());
+        await page.press('Shift+F10');
+        await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the picture menu' });
+        const menu = await page.evaluate(placesAndProblems, {
+          ids: ['Kopirovatobrazek1', 'Ulozitobrazek1', 'Tabulkahodnot1'],
+          narrow,
+          fixed: true,
+        });
+        assert.deepEqual(menu.problems, []);
+        await page.press('ArrowUp');
+        await page.press('Enter');
+        await waitFor(page, () => document.getElementById('Form3').open, undefined, { what: 'the table window' });
+        const table = await page.evaluate(placesAndProblems, {
+          ids: ['Form3', 'Form3Close', 'Tabulka1', 'Form3Button1'],
+          narrow,
+          fixed: true,
+        });
+        assert.deepEqual(table.problems, []);
+        if (!narrow) {
+          assert.deepEqual(table.places.Form3.map(Math.round), [806, 3, 392, 571], 'the table window stands at its place');
+        }
+        await press('#Form3Button1');
+        await waitFor(page, () => !document.getElementById('Form3').open, undefined, { what: 'the table window to close' });
+
         await press('#Button3');
         await waitFor(page, () => document.getElementById('MessageBox').open, undefined, { what: 'the box' });
         const box = await page.evaluate(placesAndProblems, {

@@ -24,6 +24,7 @@
 #include "win32/fonts.h"
 #include "win32/unit1.h"
 #include "win32/unit2.h"
+#include "win32/unit3.h"
 #include "win32/window_layout.h"
 
 namespace pramik {
@@ -273,6 +274,19 @@ TEST_F(ScreenReaderTest, TheAboutTextBoxIsNamed) {
   ASSERT_EQ(box.found, S_OK);
   EXPECT_EQ(box.name, L"Popis programu");
   EXPECT_EQ(box.state & STATE_SYSTEM_READONLY, 0);
+}
+
+// The table of values is the system's list view, named as the description names it. (Wine's
+// oleacc answers for a list view with a plain client object, so its rows and columns, which
+// Windows' proxy gives, cannot be heard here.)
+TEST_F(ScreenReaderTest, TheTableOfValuesIsNamed) {
+  Click("Button1");
+  form_->Tabulkahodnot1Click();
+  Pump();
+  ASSERT_NE(form_->TableWindow(), nullptr);
+  const MsaaView table = AskMsaa(form_->TableWindow()->Control("Tabulka1"));
+  ASSERT_EQ(table.found, S_OK);
+  EXPECT_EQ(table.name, L"Tabulka hodnot");
 }
 
 // The description can be heard again from the keyboard: once something is drawn, Tab comes to

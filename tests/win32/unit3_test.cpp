@@ -186,6 +186,7 @@ TEST_F(TableWindowTest, OpensFromThePictureMenuBesideTheMainWindowLaidOutAsDescr
     EXPECT_EQ(made.bottom - made.top, expected.height);
   }
   EXPECT_EQ(TextOf(table.Control("Button1")), L"Zavřít");
+  EXPECT_EQ(TextOf(table.Control("Tabulka1")), L"Tabulka hodnot");
   EXPECT_EQ(GetFocus(), table.Control("Tabulka1"));
 }
 
