@@ -121,7 +121,8 @@ class PageSession {
   // The printed page at a ratio: its picture's RGBA kept for the page to read, its description.
   // False when the picture is hidden and so not printed.
   bool Print(double ratio) {
-    const PrintedPage page = MakePrintedPage(document_, picture_->IsVisible(), ratio);
+    const PrintedPage page =
+        MakePrintedPage(document_, picture_->IsVisible() && picture_->HasBitmap(), ratio);
     printDescription_ = page.description;
     printWidth_ = page.picture.width();
     printHeight_ = page.picture.height();
