@@ -7,6 +7,9 @@ import { setPictureFocusable } from './windows.js';
 
 const byId = (id) => document.getElementById(id);
 
+// Opening a link gives the page's events their turn at least this often.
+const kLinkSliceMilliseconds = 50;
+
 // The clipboard, where the browser gives the page one; a refusal leaves it as it was.
 async function copyText(text) {
   try {
@@ -99,12 +102,15 @@ export class MainWindowCommands {
   }
 
   // "Kreslení".
-  async draw() {
+  // `quietly`, for the drawings of a link but its last: a drawing carried to its end is not put
+  // on the canvas or announced, as the next one follows at once; one that stops shows as ever.
+  async draw({ quietly = false } = {}) {
     performance.mark('pramik:draw');
     // A zoom that was not reported as a resize is caught up with here.
-    await this.followPixelRatio();
+    if (!quietly) await this.followPixelRatio();
     for (const field of this.fields) field.readOnly = false;
     const outcome = this.session.draw(this.fields.map((field) => field.value));
+    if (quietly && outcome.kind === 'drawn') return outcome.kind;
     // A fault may have painted part of the drawing already; that stays.
     this.showPicture();
     performance.mark('pramik:drawn');
@@ -129,12 +135,22 @@ export class MainWindowCommands {
       await this.boxes.showInformation(link.message);
       return;
     }
-    for (const { newInput, texts } of link.steps) {
-      if (newInput) this.newInput();
+    // A long link is thousands of drawings: between slices of them the page answers its events
+    // (a screen reader's questions among them), and only the last drawing, or one that stops
+    // with a box, is put on the canvas.
+    await this.followPixelRatio();
+    let slice = performance.now();
+    for (const [index, { newInput, texts }] of link.steps.entries()) {
+      const last = index === link.steps.length - 1;
+      if (newInput) this.newInput({ quietly: !last });
       texts.forEach((text, role) => {
         if (text !== null) this.fields[role].value = text;
       });
-      if ((await this.draw()) === 'invalid') return;
+      if ((await this.draw({ quietly: !last })) === 'invalid') return;
+      if (performance.now() - slice > kLinkSliceMilliseconds) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        slice = performance.now();
+      }
     }
   }
 
@@ -149,13 +165,14 @@ export class MainWindowCommands {
     if (message !== '') await this.boxes.showInformation(message);
   }
 
-  // "Nové zadání": another a and b on the same axes, the limits locked.
-  newInput() {
+  // "Nové zadání": another a and b on the same axes, the limits locked. `quietly` within a link.
+  newInput({ quietly = false } = {}) {
     const [a, b, ...limits] = this.fields;
     a.value = '';
     b.value = '';
     for (const field of limits) field.readOnly = true;
     a.focus();
+    if (quietly) return;
     this.changed();
     this.announce(this.session.newInputAnnouncement());
   }
