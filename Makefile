@@ -184,6 +184,7 @@ web: web-build
 bench-web: deps-browser web-build
 	node bench/web_page_speed.mjs $(WEB_BUILD)/site
 	node bench/web_redraw_speed.mjs $(WEB_BUILD)/site
+	node bench/web_link_speed.mjs $(WEB_BUILD)/site
 
 clean:
 	rm -rf $(BUILD) build-asan build-aarch64 $(WINDOWS_BUILD) build-bench build-fuzz $(WEB_BUILD)
