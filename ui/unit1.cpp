@@ -256,7 +256,6 @@ void TForm1::Tisk1Click() {
   printer.setDocName(ToQString(kPrintTitle));
   const bool chosen = setUpPrinter_ ? setUpPrinter_(printer) : [&] {
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(ToQString(kPrintTitle));
     return dialog.exec() == QDialog::Accepted;
   }();
   if (!chosen) return;

@@ -181,11 +181,7 @@ loadingCore
         picture,
         end: endProgram,
         pixelRatio,
-        changed: () => {
-          table.update(session.table(), session.tableText());
-          // The print ratio's glyphs are fetched once something is drawn, ready for a print.
-          if (session.visible() && session.bitmap() !== null) printing.prepare();
-        },
+        changed: () => table.update(session.table(), session.tableText()),
       });
       table.update(session.table(), session.tableText());
       commands.describePicture();

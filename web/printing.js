@@ -2,8 +2,10 @@
 // sheet shows in print only, in place of the windows. It is filled in as the browser begins to
 // print (its own Ctrl+P and menu included) and by "Tisk…" before it asks the browser to print.
 // The browser does not tell the page the printer's resolution, so the picture is drawn afresh at
-// the fixed print ratio, once the core has the glyphs for it (fetched ahead, after the first
-// drawing); until then at the picture's own ratio, never a bitmap scaled up.
+// the fixed print ratio, never a bitmap scaled up. The glyphs for it are fetched when the user
+// first prints, not before (a screen fetches the tables of its own ratio only): "Tisk…" and
+// Ctrl+P wait for them; a print from the browser's own menu before they are there draws at the
+// picture's own ratio and fetches them for the next.
 import { printRatio } from './pramik-description.js';
 
 const byId = (id) => document.getElementById(id);
@@ -19,7 +21,10 @@ export class PagePrinting {
     this.canvas = byId('TiskObrazek');
     this.description = byId('TiskPopis');
     this.table = byId('TiskTabulka');
-    window.addEventListener('beforeprint', () => this.fill());
+    window.addEventListener('beforeprint', () => {
+      this.fill();
+      this.prepare();
+    });
   }
 
   // Fetches the glyph tables of the print ratio once; resolves when they are there or could not
