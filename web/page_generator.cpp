@@ -26,6 +26,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/printed_page.h"
 #include "app/value_table.h"
 #include "app/window_description.h"
 
@@ -263,7 +264,7 @@ std::string WindowMarkup(const WindowDescription& window) {
 // The picture's menu, hidden until it is opened on a drawn picture; "Uložit obrázek…" asks for
 // the kind of file in the same menu, by two items that stand in for the others meanwhile.
 std::string PictureMenuMarkup() {
-  const MenuDescription& menu = PictureMenu();
+  const MenuDescription& menu = PagePictureMenu();
   std::ostringstream out;
   out << "<div id=\"" << menu.name << "\" class=\"popup-menu\" role=\"menu\" hidden>\n";
   for (const MenuItemDescription& item : menu.items) {
@@ -279,6 +280,21 @@ std::string PictureMenuMarkup() {
         << Html(caption) << "</button>\n";
   }
   out << "</div>\n";
+  return out.str();
+}
+
+// The printed page, shown in print only (@media print) in place of the windows: the title, the
+// picture drawn afresh at the print's ratio, its description and the table, filled in as the
+// browser starts printing.
+std::string PrintPageMarkup() {
+  std::ostringstream out;
+  out << "<section id=\"Tisk\" class=\"printed-page\" aria-hidden=\"true\">\n"
+      << "  <h1 id=\"TiskNadpis\">" << Html(kPrintTitle) << "</h1>\n"
+      << "  <canvas id=\"TiskObrazek\" style=\"width: " << kLaidOutPictureWidth
+      << "px; height: " << kLaidOutPictureHeight << "px\"></canvas>\n"
+      << "  <p id=\"TiskPopis\"></p>\n"
+      << "  <table id=\"TiskTabulka\"><thead></thead><tbody></tbody></table>\n"
+      << "</section>\n";
   return out.str();
 }
 
@@ -472,7 +488,9 @@ std::string DescriptionModule() {
       << "// The screens on which the windows stand as laid out; elsewhere they are set in one "
          "column, or beside the picture on a screen held sideways.\n"
       << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
-      << "export const pictureMenu = " << MenuJson(PictureMenu()) << ";\n\n"
+      << "export const pictureMenu = " << MenuJson(PagePictureMenu()) << ";\n\n"
+      << "// The ratio the page prints its picture at, the printer's resolution being unknown.\n"
+      << "export const printRatio = " << kPagePrintRatio << ";\n\n"
       << "export const aboutLines = [\n";
   for (const std::string_view line : AboutLines()) out << "  " << Json(line) << ",\n";
   out << "];\n\n"
@@ -535,7 +553,8 @@ int Run(int argc, char** argv) {
   if (!Replace(page, "@LAYOUT@", LayoutRules()) ||
       !Replace(page, "@WINDOWS@",
                WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()) + "\n" +
-                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup()) ||
+                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup() + "\n" +
+                   PrintPageMarkup()) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
     return 65;

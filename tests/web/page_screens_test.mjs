@@ -240,11 +240,13 @@ describe(`the page's two layouts in ${engineName}`, () => {
         await page.press('Shift+F10');
         await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the picture menu' });
         const menu = await page.evaluate(placesAndProblems, {
-          ids: ['Kopirovatobrazek1', 'Ulozitobrazek1', 'Tabulkahodnot1'],
+          ids: ['Kopirovatobrazek1', 'Kopirovatodkaz1', 'Ulozitobrazek1', 'Tabulkahodnot1', 'Tisk1'],
           narrow,
           fixed: true,
         });
         assert.deepEqual(menu.problems, []);
+        // Up comes round to the last item, Tisk…, and once more to Tabulka hodnot.
+        await page.press('ArrowUp');
         await page.press('ArrowUp');
         await page.press('Enter');
         await waitFor(page, () => document.getElementById('Form3').open, undefined, { what: 'the table window' });
