@@ -94,12 +94,24 @@ std::string DesktopScreen() {
 }
 
 // The desktop screens that also hold the table of values whole at its place beside the main
-// window. On the others (a tablet held sideways, a laptop at 125 %) it opens as the sheet it is
-// in one column, rather than past the viewport's edges.
+// window. Elsewhere it does not stand past the viewport's edges: in one column it is a sheet over
+// the lower part of the screen, and on the desktop screens between (a tablet held sideways, a
+// laptop at 125 %) a panel down the viewport's right edge, over the picture's right part, so that
+// the fields and buttons on the left stay in reach.
 std::string TableBesideScreen() {
   const LayoutRect& outer = TableWindow().outer;
   return "(min-width: " + Pixels(outer.left + outer.width) + ") and (min-height: " +
          Pixels(std::max(kDesktopShortestViewport, outer.top + outer.height)) + ")";
+}
+
+// The desktop screens that do not: narrower or shorter than the table's place (just under, as
+// media queries have no "less than" everywhere yet).
+std::string TableAtSideScreen() {
+  const LayoutRect& outer = TableWindow().outer;
+  const std::string under = ".98px)";
+  const int bottom = std::max(kDesktopShortestViewport, outer.top + outer.height);
+  return DesktopScreen() + " and (max-width: " + std::to_string(outer.left + outer.width - 1) +
+         under + ", " + DesktopScreen() + " and (max-height: " + std::to_string(bottom - 1) + under;
 }
 
 std::string Rgb(Color colour) {
@@ -355,7 +367,11 @@ std::string LayoutRules() {
       // What the page says when the program has ended or cannot start stands where the main
       // window stood.
       << "#Ended, #Unavailable { left: " << Pixels(main.outer.left)
-      << "; top: " << Pixels(main.outer.top) << "; width: " << Pixels(main.outer.width) << "; }\n";
+      << "; top: " << Pixels(main.outer.top) << "; width: " << Pixels(main.outer.width)
+      << "; }\n"
+      // The table's size, for where it stands as a panel at the viewport's edge.
+      << ":root { --table-width: " << Pixels(TableWindow().outer.width)
+      << "; --table-height: " << Pixels(TableWindow().outer.height) << "; }\n";
   for (const WindowDescription* window : {&MainWindow(), &AboutWindow(), &TableWindow()}) {
     const std::string name(window->name);
     out << "#" << name << " { left: " << Pixels(window->outer.left)
@@ -557,6 +573,10 @@ int Run(int argc, char** argv) {
                    PrintPageMarkup()) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
+    return 65;
+  }
+  if (!Replace(page, "@TABLE_AT_SIDE_SCREEN@", TableAtSideScreen())) {
+    std::cerr << argv[2] << ": no @TABLE_AT_SIDE_SCREEN@ to tell where the table stands\n";
     return 65;
   }
   if (!Replace(page, "@TABLE_BESIDE_SCREEN@", TableBesideScreen())) {
