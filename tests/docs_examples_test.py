@@ -12,7 +12,8 @@ change the system. A command that serves forever is started on a port the
 system hands out, asked for the page, and stopped: that part runs with --serve, as it needs the
 built site.
 
-The documents' links to other files, and the source files they name in backticks, must exist:
+The documents' links to other files and their headings, and the source files they name in
+backticks, must exist:
 a page that names a moved file is out of date.
 
 Usage: docs_examples_test.py SOURCE_DIR BUILD_DIR WEB_BUILD_DIR SCRATCH_DIR [--serve]
@@ -246,7 +247,21 @@ def missing_files(source, document):
            and not name.startswith((".", "build"))}
     named += [path for path in re.findall(r"`([^`\s<>*]+/[^`\s<>*]*)`", text)
               if path.split("/")[0] in top]
-    return [path for path in named if not os.path.exists(os.path.join(source, path))]
+    missing = [path for path in named if not os.path.exists(os.path.join(source, path))]
+    for link in re.findall(r"\]\(([^)\s:]*#[^)\s]+)\)", text):
+        target, anchor = link.split("#", 1)
+        target = os.path.join(here, target) if target else document
+        if os.path.isfile(os.path.join(source, target)) and anchor not in anchors(source, target):
+            missing.append(link)
+    return missing
+
+
+def anchors(source, document):
+    """The anchors of a document's headings, as the hosting site makes them."""
+    with open(os.path.join(source, document), encoding="utf-8") as f:
+        text = re.sub(r"```.*?```", "", f.read(), flags=re.S)
+    return {re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+            for heading in re.findall(r"^#+ (.*)$", text, flags=re.M)}
 
 
 def main():
@@ -292,7 +307,7 @@ def main():
     if not serving:
         for document in documents:
             for path in missing_files(source, document):
-                failures.append(f"{document} names {path}, which is not in the source tree")
+                failures.append(f"{document} names {path}, which does not exist")
         with open(os.path.join(source, "README.md"), encoding="utf-8") as f:
             readme = f.read()
         for document in documents[1:]:

@@ -581,6 +581,12 @@ bool HandleDialogKeys(MSG& message) {
     SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
     return true;
   }
+  // Ctrl+P prints from anywhere in the main window, as in every program that prints.
+  if (name == main && message.message == WM_KEYDOWN && message.wParam == 'P' &&
+      (GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_MENU) & 0x8000) == 0) {
+    SendMessageW(root, WM_COMMAND, MAKEWPARAM(kPrintCommand, 1), 0);
+    return true;
+  }
   // Enter presses the focused push button however it took the focus (a click, Tab, a command),
   // as the dialog keys press only the button marked as the one Enter presses.
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && IsPushButton(message.hwnd)) {

@@ -106,6 +106,8 @@ DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD st
 // arrows and mnemonics, Ctrl+A in a field; Esc does nothing) before the message is dispatched;
 // true if it was handled.
 bool HandleDialogKeys(MSG& message);
+// The command the main window receives for Ctrl+P: "Tisk…" of the picture's menu.
+inline constexpr int kPrintCommand = 2003;
 
 // A menu, or a menu bar, with the described items, each with its key; item i answers with
 // identifierBase + i.

@@ -25,6 +25,7 @@
 #endif
 #include "files/wide_text.h"
 #include "tests/win32/window_driver.h"
+#include "win32/described_controls.h"
 #include "win32/fonts.h"
 #include "win32/unit2.h"
 #include "win32/window_layout.h"
@@ -798,6 +799,103 @@ TEST_F(MainWindowTest, UlozitObrazekAsksWhereAndCancellingSavesNothing) {
   Form().Ulozitobrazek1Click();
   dialog.Wait();
   EXPECT_EQ(title, ToWide(SavePictureDialog().title));
+}
+
+// "Tisk…" and Ctrl+P through the print calls, a printer of 300 dots per inch standing in: the
+// title, the picture drawn afresh at 300 / 96 = 3.125 (pramik-plot --scale=3.125's bitmap) at
+// its laid-out size on paper, the description and the table, on one page of one document.
+// Cancelling the dialog prints nothing.
+TEST_F(MainWindowTest, TiskPrintsThePageAtThePrintersResolution) {
+  Click("Button1");
+  Click("Button2");
+  SetText("Edit1", L"1");
+  SetText("Edit2", L"0");
+  Click("Button1");
+  PlotTexts second = kInitialTexts;
+  second.a = "1";
+  second.b = "0";
+
+  std::vector<std::string> calls;
+  std::vector<std::wstring> texts;
+  PixelBuffer picture;
+  RECT pictureRect{};
+  bool cancel = false;
+  PrintCalls stand = SystemPrintCalls();
+  stand.choosePrinter = [&](HWND owner) -> HDC {
+    calls.push_back(owner == Form().window() ? "dialog" : "dialog of another window");
+    return cancel ? nullptr : CreateCompatibleDC(nullptr);
+  };
+  stand.deviceCaps = [](HDC, int index) {
+    if (index == LOGPIXELSX || index == LOGPIXELSY) return 300;
+    return index == HORZRES ? 2400 : index == VERTRES ? 3300 : 0;  // 8 x 11 inches
+  };
+  stand.startDoc = [&](HDC, const std::wstring& name) {
+    calls.push_back("start " + ToUtf8(name));
+    return 1;
+  };
+  stand.startPage = [&](HDC) {
+    calls.push_back("page");
+    return 1;
+  };
+  stand.endPage = [&](HDC) {
+    calls.push_back("end page");
+    return 1;
+  };
+  stand.endDoc = [&](HDC) {
+    calls.push_back("end");
+    return 1;
+  };
+  stand.drawPicture = [&](HDC, const RECT& target, const PixelBuffer& bits) {
+    calls.push_back("picture");
+    picture = bits;
+    pictureRect = target;
+    return true;
+  };
+  const auto systemText = SystemPrintCalls().drawText;
+  stand.drawText = [&](HDC printer, const std::wstring& text, RECT& area, UINT flags) {
+    if ((flags & DT_CALCRECT) == 0) texts.push_back(text);
+    return systemText(printer, text, area, flags);
+  };
+  Form().SetPrintCalls(stand);
+
+  SendMessageW(Form().window(), WM_COMMAND, MAKEWPARAM(2003, 0), 0);  // the menu's fourth item
+  EXPECT_EQ(calls, (std::vector<std::string>{"dialog", "start Graf lineární funkce y=ax+b", "page",
+                                             "picture", "end page", "end"}));
+  ASSERT_EQ(picture.size(), (PixelSize{2028, 1378}));
+  const PixelBuffer expected = Expected({kInitialTexts, second}, 3.125);
+  int differing = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      if (picture.pixel(x, y) != expected.pixel(x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the printed picture differs from the drawing's at 3.125";
+  // 649 x 441 pixels of 1/96 inch at 300 dots per inch.
+  EXPECT_EQ(pictureRect.right - pictureRect.left, 2028);
+  EXPECT_EQ(pictureRect.bottom - pictureRect.top, 1378);
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], L"Graf lineární funkce y=ax+b");
+  EXPECT_EQ(texts[1], ToWide(Form().Document().Description()));
+  const ValueTable table = Form().Document().Table();
+  EXPECT_EQ(std::vector<std::wstring>(texts.begin() + 2, texts.begin() + 5),
+            (std::vector<std::wstring>{L"x", L"y = -2x + 3", L"y = x"}));
+  EXPECT_EQ(std::vector<std::wstring>(texts.begin() + 5, texts.begin() + 8),
+            (std::vector<std::wstring>{L"-5", L"13.00", L"-5.00"}));
+  EXPECT_EQ(texts.size(), 2 + 3 * (1 + table.rows.size()));
+
+  // Ctrl+P from a field, the dialog cancelled: nothing is printed.
+  calls.clear();
+  cancel = true;
+  SetFocus(Control("Edit4"));
+  MSG key{Control("Edit4"), WM_KEYDOWN, 'P', 0, 0, {}};
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  state[VK_CONTROL] = 0x80;
+  SetKeyboardState(state);
+  EXPECT_TRUE(HandleDialogKeys(key));
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+  EXPECT_EQ(calls, (std::vector<std::string>{"dialog"}));
 }
 
 TEST_F(MainWindowTest, AtTwiceTheResolutionEverythingIsLaidOutAndDrawnAgain) {
