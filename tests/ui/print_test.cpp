@@ -90,7 +90,7 @@ class PrintTest : public QObject {
     QTest::addColumn<int>("onPaper");  // the picture's pixels per inch on paper
     QTest::newRow("300 dpi") << 300 << QStringLiteral("3.125") << QSize(2028, 1378) << 300;
     QTest::newRow("1200 dpi, at the highest ratio")
-        << 1200 << QStringLiteral("4") << QSize(2596, 1764) << 384;
+        << 1200 << QStringLiteral("8") << QSize(5192, 3528) << 768;
     QTest::newRow("a coarse printer, at the screen's")
         << 72 << QStringLiteral("1") << QSize(649, 441) << 96;
   }
