@@ -195,6 +195,15 @@ QRect ToQRect(const LayoutRect& rect) {
   return QRect(rect.left, rect.top, rect.width, rect.height);
 }
 
+void MakeSecondaryWindow(QWidget& window, const WindowDescription& described,
+                         const LayoutScale& scale) {
+  window.setObjectName(ToQString(described.name));
+  window.setWindowTitle(ToQString(described.caption));
+  window.setFont(WindowFont());
+  SetWindowColours(window, ToQColor(described.background));
+  MakeControls(described, window, scale);
+}
+
 void MakeControls(const WindowDescription& window, QWidget& client, const LayoutScale& scale) {
   std::vector<std::pair<int, QWidget*>> tabOrder;
   for (const ControlDescription& control : window.controls) {

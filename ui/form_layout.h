@@ -7,12 +7,14 @@
 // window is made, by how much taller the window font's text has become.
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QColor>
 #include <QFont>
 #include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include "app/window_description.h"
 
@@ -84,6 +86,26 @@ void MakeControls(const WindowDescription& window, QWidget& client, const Layout
 // key works while a widget the item is added to has the focus (QWidget::addAction).
 void AddMenuItems(const MenuDescription& menu, QMenuBar& bar);
 void AddMenuItems(const MenuDescription& menu, QMenu& popup);
+
+// A window other than the main one (About, the table of values): an ordinary window with title
+// bar, system menu, minimise and maximise buttons, which the window system and assistive tools
+// know as a dialog of the window it is shown for (the accessible side through
+// InstallAccessibleFactoryOnce<&AccessibleAsDialog<Window>>).
+inline constexpr Qt::WindowFlags kSecondaryWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+    Qt::WindowCloseButtonHint;
+
+template <typename Window>
+QAccessibleInterface* AccessibleAsDialog(const QString& className, QObject* object) {
+  if (className == QLatin1String(Window::staticMetaObject.className()) && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+  }
+  return nullptr;
+}
+
+// A secondary window named, titled, lettered and coloured as described, with its controls made.
+void MakeSecondaryWindow(QWidget& window, const WindowDescription& described,
+                         const LayoutScale& scale);
 
 // Places a top-level window at its laid-out place on the screen and sizes it by its client area:
 // the laid-out client size, scaled, with the menu bar (if any) on top of it. The frame is left to

@@ -1,7 +1,6 @@
 #include "ui/unit2.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QEventLoop>
 #include <QHideEvent>
@@ -17,33 +16,11 @@
 
 namespace pramik {
 
-namespace {
-
-// An ordinary window with title bar, system menu, minimise and maximise buttons, which the
-// window system and assistive tools know as a dialog of the window it is shown for.
-constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                         Qt::WindowCloseButtonHint;
-
-QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
-  if (className == QLatin1String(TForm2::staticMetaObject.className()) && object->isWidgetType()) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-TForm2::TForm2(QWidget* parent) : QWidget(parent, kWindowFlags) {
-  InstallAccessibleFactoryOnce<&AccessibleFor>();
+TForm2::TForm2(QWidget* parent) : QWidget(parent, kSecondaryWindowFlags) {
+  InstallAccessibleFactoryOnce<&AccessibleAsDialog<TForm2>>();
   const WindowDescription& window = AboutWindow();
-  setObjectName(ToQString(window.name));
-  setWindowTitle(ToQString(window.caption));
   const LayoutScale scale = ScreenLayoutScale();
-  setFont(WindowFont());
-  SetWindowColours(*this, ToQColor(window.background));
-
-  MakeControls(window, *this, scale);
+  MakeSecondaryWindow(*this, window, scale);
   Memo1 = Find<QPlainTextEdit>(*this, "Memo1");
   Button1 = Find<QPushButton>(*this, "Button1");
   QStringList lines;
@@ -58,7 +35,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, kWindowFlags) {
 void TForm2::SetOwner(QWidget* owner) {
   // A window with a parent widget is transient for the parent's window: the window manager keeps
   // it above its owner and gives the focus back to the owner when it closes.
-  setParent(owner, kWindowFlags);
+  setParent(owner, kSecondaryWindowFlags);
 }
 
 void TForm2::ShowModal() {

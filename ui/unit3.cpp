@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,33 +21,11 @@
 
 namespace pramik {
 
-namespace {
-
-// As About: an ordinary window with title bar, system menu, minimise and maximise buttons,
-// known to the window system and assistive tools as a dialog of the window it is shown for.
-constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::WindowTitleHint |
-                                         Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                                         Qt::WindowCloseButtonHint;
-
-QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
-  if (className == QLatin1String(TForm3::staticMetaObject.className()) && object->isWidgetType()) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-TForm3::TForm3(QWidget* parent) : QWidget(parent, kWindowFlags) {
-  InstallAccessibleFactoryOnce<&AccessibleFor>();
+TForm3::TForm3(QWidget* parent) : QWidget(parent, kSecondaryWindowFlags) {
+  InstallAccessibleFactoryOnce<&AccessibleAsDialog<TForm3>>();
   const WindowDescription& window = TableWindow();
-  setObjectName(ToQString(window.name));
-  setWindowTitle(ToQString(window.caption));
   const LayoutScale scale = ScreenLayoutScale();
-  setFont(WindowFont());
-  SetWindowColours(*this, ToQColor(window.background));
-
-  MakeControls(window, *this, scale);
+  MakeSecondaryWindow(*this, window, scale);
   Tabulka1 = Find<QTableWidget>(*this, "Tabulka1");
   Label1 = Find<QLabel>(*this, "Label1");
   Button1 = Find<QPushButton>(*this, "Button1");
@@ -67,7 +44,7 @@ TForm3::TForm3(QWidget* parent) : QWidget(parent, kWindowFlags) {
 }
 
 void TForm3::SetOwner(QWidget* owner) {
-  setParent(owner, kWindowFlags);
+  setParent(owner, kSecondaryWindowFlags);
 }
 
 void TForm3::ShowTable() {

@@ -92,6 +92,17 @@ class DescribedControls {
 // program's icon.
 void RegisterWindowClass(const WindowDescription& window, WNDPROC procedure);
 
+// For a window procedure: the object of type Form the window was made for (the creationData of
+// MakeDescribedWindow), kept in the window's user data from WM_NCCREATE on; null before that.
+template <typename Form>
+Form* FormOf(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
 // A top-level window of a registered class made from its description: at its described place,
 // owned by owner, with the menu bar given (or none), its client area the described size at the
 // ratio of the monitor it opens on. creationData reaches the procedure's WM_NCCREATE.

@@ -388,11 +388,7 @@ void TForm1::Command(int identifier, HWND control, int notification) {
 }
 
 LRESULT CALLBACK TForm1::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  TForm1* form = FormOf<TForm1>(window, message, lParam);
   if (form == nullptr || form->window_ != window) {
     return DefWindowProcW(window, message, wParam, lParam);
   }

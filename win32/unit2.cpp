@@ -84,11 +84,7 @@ void TForm2::Close() {
 }
 
 LRESULT CALLBACK TForm2::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TForm2*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  TForm2* form = FormOf<TForm2>(window, message, lParam);
   if (form == nullptr || form->window_ != window) {
     return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -158,11 +158,7 @@ void TForm3::Close() {
 }
 
 LRESULT CALLBACK TForm3::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  }
-  auto* form = reinterpret_cast<TForm3*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  TForm3* form = FormOf<TForm3>(window, message, lParam);
   if (form == nullptr || form->window_ != window) {
     return DefWindowProcW(window, message, wParam, lParam);
   }
