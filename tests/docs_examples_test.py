@@ -8,13 +8,11 @@ example whose option was renamed, or whose file is no longer written, fails here
 Commands that cannot run inside a test are listed below with the reason; a make target among
 them is still checked to exist (make -n), and to serve on the port its comment gives. A make or
 sudo command not listed fails rather than runs: it would build the trees this test runs in, or
-change the system. A command that serves forever is started on a port the
-system hands out, asked for the page, and stopped: that part runs with --serve, as it needs the
-built site.
+change the system. A command that serves forever is started on a port the system hands out,
+asked for the page, and stopped: that part runs with --serve, as it needs the built site.
 
 The documents' links to other files and their headings, and the source files they name in
-backticks, must exist:
-a page that names a moved file is out of date.
+backticks, must exist: a page that names a moved file is out of date.
 
 Usage: docs_examples_test.py SOURCE_DIR BUILD_DIR WEB_BUILD_DIR SCRATCH_DIR [--serve]
 """
@@ -53,7 +51,7 @@ SERVES = {
 
 SHELL_LANGUAGES = {"sh", "bash", "shell", "console"}
 OTHER_LANGUAGES = {"text"}
-DEADLINE = 30  # seconds for a server to say where it listens and answer
+DEADLINE = 30  # seconds for a block to end, or a server to say where it listens and answer
 
 
 class Block:
