@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -391,7 +394,7 @@ TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
       const auto natural =
           std::count_if(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height,
                         [&](std::uint32_t pixel) { return (pixel & 0xffffffu) == textPixel; });
-      // Condensed as a whole, the ink shrinks with the face, by less than a fifth.
+      // Set closer, it keeps its ink, less what touching letters share.
       EXPECT_GE(textPixels * 100, natural * 80) << "of " << natural << " pixels of ink";
     }
     SelectObject(device, previous);
@@ -450,10 +453,10 @@ std::vector<int> WordGaps(const std::vector<bool>& columns, std::size_t words) {
 }
 
 // The long caption, wider in the stand-in face than laid out, is condensed as the Linux window
-// condenses it: the face narrowed as a whole, so every gap between words narrows by the same
-// ratio as the text. The Linux window's gap is the caption's face's own gap times that ratio,
-// to the pixel; each word gap here is at least that less a pixel. Squeezing each letter's
-// advance instead takes the whole loss from the gaps.
+// condenses it: every gap between words narrows by no more than the ratio of the text's width.
+// The Linux window's gap is the caption's face's own gap times that ratio, to the pixel; each
+// word gap here is at least that less a pixel. Taking the whole loss from the letters' design
+// advances instead squeezes the gaps to a pixel or two.
 TEST_F(MainWindowTest, ALongCaptionIsCondensedKeepingItsWordGaps) {
   const ControlDescription& described = *FindControl(MainWindow(), "Label7");
   const std::wstring text = ToWide(described.text);
@@ -513,6 +516,135 @@ TEST_F(MainWindowTest, ALongCaptionIsCondensedKeepingItsWordGaps) {
     // Every letter is there: the ink reaches the caption's width.
     const auto last = std::find(condensed.rbegin(), condensed.rend(), true);
     EXPECT_GE(condensed.rend() - last, place.width - 4);
+  }
+}
+
+// A bitmap of width x height in a memory device, its pixels at hand.
+struct InkBitmap {
+  InkBitmap(int width, int height) : width(width), height(height) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    device = CreateCompatibleDC(nullptr);
+    previous = SelectObject(device, bitmap);
+    std::fill(Pixels(), Pixels() + static_cast<std::size_t>(width) * height, 0xffffffu);
+  }
+  ~InkBitmap() {
+    SelectObject(device, previous);
+    DeleteDC(device);
+    DeleteObject(bitmap);
+  }
+  InkBitmap(const InkBitmap&) = delete;
+  InkBitmap& operator=(const InkBitmap&) = delete;
+  std::uint32_t* Pixels() { return static_cast<std::uint32_t*>(bits); }
+  bool Ink(int x, int y, std::uint32_t ink) {
+    return x >= 0 && x < width && y >= 0 && y < height &&
+           (Pixels()[static_cast<std::size_t>(y) * width + x] & 0xffffffu) == ink;
+  }
+  int width;
+  int height;
+  void* bits = nullptr;
+  HBITMAP bitmap = nullptr;
+  HDC device = nullptr;
+  HGDIOBJ previous = nullptr;
+};
+
+// The long caption, condensed to its width, keeps every letter's shape: each letter's glyph, as
+// the caption's face draws it alone, stands whole in the caption, one after the other; the same
+// two letters stand the same distance apart wherever they meet; and each word gap is at least
+// the face's blank scaled as the text is, less a pixel. A face narrowed as a whole is hinted out
+// of its shapes ("vzhledem" read "vzNedem").
+TEST_F(MainWindowTest, ALongCaptionKeepsItsLettersShapesAndEvenGaps) {
+  const ControlDescription& described = *FindControl(MainWindow(), "Label7");
+  const std::wstring text = ToWide(described.text);
+  const std::uint32_t ink = PixelValue(described.textColour) & 0xffffffu;
+  for (const unsigned dpi : {96u, 120u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(Form().window(), &outer);
+    SendMessageW(Form().window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    HWND caption = Control("Label7");
+    const LayoutRect place = Scaled(described.place, RatioForDpi(dpi));
+    InkBitmap drawn(place.width, place.height);
+    ASSERT_EQ(DrawCaption(Form().window(), caption, drawn.device, place.width, place.height), TRUE);
+    GdiFlush();
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0));
+
+    // Each letter found where its glyph's ink lies whole, after the one before.
+    std::vector<int> at(text.size(), -1);
+    int from = -8;
+    int reach = 8;
+    int missing = 0;
+    std::string outOfShape;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      SIZE size{};
+      SelectObject(drawn.device, font);
+      GetTextExtentPoint32W(drawn.device, &text[i], 1, &size);
+      reach += 2 * static_cast<int>(size.cx) + 2;
+      if (text[i] == L' ') continue;
+      // The glyph alone, drawn 8 pixels in, for a left bearing below 0.
+      InkBitmap alone(static_cast<int>(size.cx) + 16, place.height);
+      SelectObject(alone.device, font);
+      SetTextColor(alone.device, RGB(described.textColour.red, described.textColour.green,
+                                     described.textColour.blue));
+      SetBkMode(alone.device, TRANSPARENT);
+      TextOutW(alone.device, 8, 0, &text[i], 1);
+      GdiFlush();
+      std::vector<POINT> glyph;
+      for (int y = 0; y < alone.height; ++y) {
+        for (int x = 0; x < alone.width; ++x) {
+          if (alone.Ink(x, y, ink)) glyph.push_back({x - 8, y});
+        }
+      }
+      for (int x = from; x <= reach && !glyph.empty(); ++x) {
+        if (std::all_of(glyph.begin(), glyph.end(),
+                        [&](POINT p) { return drawn.Ink(x + p.x, p.y, ink); })) {
+          at[i] = x;
+          break;
+        }
+      }
+      if (glyph.empty()) continue;
+      if (at[i] < 0) {
+        ++missing;
+        outOfShape += " " + std::to_string(i);
+        continue;
+      }
+      from = at[i] + 1;
+      reach = from + 2 * static_cast<int>(size.cx) + 2;
+    }
+    // The distance between the two letters of each pair, wherever both were found.
+    std::map<std::wstring, std::set<int>> apart;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      if (at[i - 1] >= 0 && at[i] >= 0 && text[i - 1] != L' ' && text[i] != L' ') {
+        apart[text.substr(i - 1, 2)].insert(at[i] - at[i - 1]);
+      }
+    }
+    const auto uneven = std::count_if(apart.begin(), apart.end(),
+                                      [](const auto& pair) { return pair.second.size() > 1; });
+    std::vector<bool> columns(static_cast<std::size_t>(place.width), false);
+    for (int x = 0; x < place.width; ++x) {
+      for (int y = 0; y < place.height; ++y) {
+        if (drawn.Ink(x, y, ink)) columns[static_cast<std::size_t>(x)] = true;
+      }
+    }
+    const auto words = static_cast<std::size_t>(std::count(text.begin(), text.end(), L' '));
+    const std::vector<int> gaps = WordGaps(columns, words);
+    const int narrowest = gaps.empty() ? 0 : *std::min_element(gaps.begin(), gaps.end());
+    // The blank, scaled as the whole text is.
+    SIZE natural{};
+    SIZE blank{};
+    SelectObject(drawn.device, font);
+    GetTextExtentPoint32W(drawn.device, text.c_str(), static_cast<int>(text.size()), &natural);
+    GetTextExtentPoint32W(drawn.device, L" ", 1, &blank);
+    const double scaled = static_cast<double>(blank.cx) * place.width / natural.cx;
+    std::printf(
+        "%u dpi: %d of %zu letters out of shape, %td of %zu pairs uneven, narrowest word "
+        "gap %d px (the blank scaled %.1f px)\n",
+        dpi, missing, text.size() - words, uneven, apart.size(), narrowest, scaled);
+    EXPECT_EQ(missing, 0) << "letters at" << outOfShape;
+    EXPECT_EQ(uneven, 0);
+    EXPECT_GE(narrowest, static_cast<int>(std::floor(scaled)) - 1);
   }
 }
 
