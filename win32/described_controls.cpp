@@ -134,14 +134,32 @@ void LetTextDown(HWND field, int drop) {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int AscentIn(HWND window, HFONT font) {
+TEXTMETRICW MetricsIn(HWND window, HFONT font) {
   HDC device = GetDC(window);
   HGDIOBJ previous = SelectObject(device, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(device, &metrics);
   SelectObject(device, previous);
   ReleaseDC(window, device);
-  return metrics.tmAscent;
+  return metrics;
+}
+
+// How far the text's ink reaches below its baseline in the font, in pixels.
+int InkBelowBaseline(HWND window, HFONT font, const std::wstring& text) {
+  HDC device = GetDC(window);
+  HGDIOBJ previous = SelectObject(device, font);
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  int below = 0;
+  for (const wchar_t character : text) {
+    GLYPHMETRICS glyph{};
+    if (GetGlyphOutlineW(device, character, GGO_METRICS, &glyph, 0, nullptr, &identity) !=
+        GDI_ERROR) {
+      below = std::max(below, static_cast<int>(glyph.gmBlackBoxY - glyph.gmptGlyphOrigin.y));
+    }
+  }
+  SelectObject(device, previous);
+  ReleaseDC(window, device);
+  return below;
 }
 
 bool IsEdit(HWND window) {
@@ -233,6 +251,7 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
 }
 
 void DescribedControls::AlignBaselines() {
+  captionDrops_.clear();
   for (const auto& [control, field] : controls_) {
     if (control->kind != ControlKind::entryField || control->labelledBy.empty()) continue;
     const ControlDescription* captionDescription = FindControl(*window_, control->labelledBy);
@@ -246,22 +265,25 @@ void DescribedControls::AlignBaselines() {
     RECT captionPlace{};
     GetWindowRect(caption, &captionPlace);
     MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&captionPlace), 2);
-    // The caption draws its text at its top.
-    const int apart = captionPlace.top +
-                      AscentIn(caption, fonts_.Font(captionDescription->font, ratio_)) -
-                      (textTop.y + AscentIn(field, fonts_.Font(control->font, ratio_)));
-    // No further down than the middle of the field.
+    const TEXTMETRICW letters = MetricsIn(caption, fonts_.Font(captionDescription->font, ratio_));
+    const TEXTMETRICW line = MetricsIn(field, fonts_.Font(control->font, ratio_));
+    // The field's line centred in its client area, as the Linux window's fields centre it.
     RECT client{};
     GetClientRect(field, &client);
-    HDC device = GetDC(field);
-    HGDIOBJ previous = SelectObject(device, fonts_.Font(control->font, ratio_));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(device, &metrics);
-    SelectObject(device, previous);
-    ReleaseDC(field, device);
     const int middle =
-        std::max(0, static_cast<int>((client.bottom - metrics.tmHeight) / 2 - text.top));
-    LetTextDown(field, std::clamp(apart, 0, middle));
+        std::max(0, static_cast<int>((client.bottom - line.tmHeight) / 2 - text.top));
+    // The caption's text goes down as far as its height leaves room below its ink, and the
+    // field's text up by what remains, so that both stand on one baseline.
+    const int apart = static_cast<int>(textTop.y + middle + line.tmAscent -
+                                       (captionPlace.top + letters.tmAscent));
+    HFONT captionFont = fonts_.Font(captionDescription->font, ratio_);
+    const int room =
+        std::max(0, static_cast<int>(captionPlace.bottom - captionPlace.top - letters.tmAscent) -
+                        InkBelowBaseline(caption, captionFont, ToWide(captionDescription->text)));
+    const int down = std::clamp(apart, 0, room);
+    captionDrops_.emplace_back(captionDescription, down);
+    InvalidateRect(caption, nullptr, TRUE);
+    LetTextDown(field, std::max(0, middle - std::max(0, apart - down)));
   }
 }
 
@@ -477,7 +499,12 @@ bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
     const std::vector<INT>& condensed = CondensedAdvances(*control, text, device, width);
     if (condensed.size() == text.size()) advances = condensed.data();
   }
-  ExtTextOutW(device, area.left, area.top, ETO_CLIPPED, &area, text.c_str(),
+  // Let down onto its field's baseline.
+  int drop = 0;
+  for (const auto& [made, down] : captionDrops_) {
+    if (made == control) drop = down;
+  }
+  ExtTextOutW(device, area.left, area.top + drop, ETO_CLIPPED, &area, text.c_str(),
               static_cast<UINT>(length), advances);
   SelectObject(device, previousFont);
   return true;

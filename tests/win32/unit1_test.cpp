@@ -299,11 +299,11 @@ LRESULT DrawCaption(HWND window, HWND caption, HDC device, int width, int height
   return SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-// Each field's caption on the field's baseline, within a pixel: the caption's text drawn at its
-// top, the field's where the field puts it (let down from its top where the caption stands
-// lower), and never below the field's middle.
+// Each field's caption on the field's baseline, within a pixel, and the field's text centred in
+// the field, as on Linux, at 96, 120, 144 and 192 dpi: the caption's baseline read off its
+// drawn first letter (a capital), the field's where the field puts its text.
 TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
-  const auto ascentOf = [](HWND control) {
+  const auto metricsOf = [](HWND control) {
     HDC device = GetDC(control);
     HGDIOBJ previous =
         SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -311,25 +311,71 @@ TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
     GetTextMetricsW(device, &metrics);
     SelectObject(device, previous);
     ReleaseDC(control, device);
-    return std::pair{static_cast<int>(metrics.tmAscent), static_cast<int>(metrics.tmHeight)};
+    return metrics;
   };
-  for (const auto& [fieldName, captionName] :
-       {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
-        std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
-        std::pair{"Edit7", "Label10"}}) {
-    SCOPED_TRACE(fieldName);
-    HWND field = Control(fieldName);
-    RECT text{};
-    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    POINT textTop{0, text.top};
-    MapWindowPoints(field, Form().window(), &textTop, 1);
-    const auto [fieldAscent, lineHeight] = ascentOf(field);
-    const auto [captionAscent, captionHeight] = ascentOf(Control(captionName));
-    const int apart = PlaceOf(Control(captionName)).top + captionAscent - (textTop.y + fieldAscent);
-    EXPECT_LE(std::abs(apart), 1) << "caption " << apart << " px below the field's text";
-    const RECT place = PlaceOf(field);
-    EXPECT_LE(textTop.y + lineHeight / 2, (place.top + place.bottom) / 2 + 1);
-    (void)captionHeight;
+  for (const unsigned dpi : {96u, 120u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(Form().window(), &outer);
+    SendMessageW(Form().window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    for (const auto& [fieldName, captionName] :
+         {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
+          std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
+          std::pair{"Edit7", "Label10"}}) {
+      SCOPED_TRACE(fieldName);
+      HWND field = Control(fieldName);
+      HWND caption = Control(captionName);
+      RECT text{};
+      SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+      POINT textTop{0, text.top};
+      MapWindowPoints(field, Form().window(), &textTop, 1);
+      const TEXTMETRICW line = metricsOf(field);
+      const int fieldBaseline = static_cast<int>(textTop.y + line.tmAscent);
+
+      const ControlDescription& described = *FindControl(MainWindow(), captionName);
+      const RECT place = PlaceOf(caption);
+      const int width = place.right - place.left;
+      const int height = place.bottom - place.top;
+      const std::vector<bool> first = [&] {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC device = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(device, bitmap);
+        DrawCaption(Form().window(), caption, device, width, height);
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0)));
+        SIZE letter{};
+        const std::wstring shown = TextOf(caption);
+        GetTextExtentPoint32W(device, shown.c_str(), 1, &letter);
+        GdiFlush();
+        std::vector<bool> rows(static_cast<std::size_t>(height), false);
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < std::min<int>(width, letter.cx); ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu) ==
+                (PixelValue(described.textColour) & 0xffffffu)) {
+              rows[static_cast<std::size_t>(y)] = true;
+            }
+          }
+        }
+        SelectObject(device, previous);
+        DeleteDC(device);
+        DeleteObject(bitmap);
+        return rows;
+      }();
+      const auto lowest = std::find(first.rbegin(), first.rend(), true);
+      ASSERT_NE(lowest, first.rend()) << "no ink in the caption's first letter";
+      const int captionBaseline = static_cast<int>(place.top + (first.rend() - lowest));
+      const RECT box = PlaceOf(field);
+      const double offMiddle = textTop.y + line.tmHeight / 2.0 - (box.top + box.bottom) / 2.0;
+      std::printf("%u dpi: %s %+d px off %s's baseline, whose text is %+.1f px off its middle\n",
+                  dpi, captionName, captionBaseline - fieldBaseline, fieldName, offMiddle);
+      EXPECT_LE(std::abs(captionBaseline - fieldBaseline), 1)
+          << "caption " << captionBaseline - fieldBaseline << " px below the field's text";
+      EXPECT_LE(std::abs(offMiddle), 1) << "the field's text off its middle";
+    }
   }
 }
 
