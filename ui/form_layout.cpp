@@ -73,9 +73,9 @@ class Caption final : public QLabel {
     QPainter painter(this);
     const qreal ratio = devicePixelRatio();
     const QRect box = contentsRect();
-    // Where the label would put its baseline, at a whole device pixel.
+    // Where the label would put its baseline, on the device pixel the label's own text takes.
     const QPointF baseline(std::round(box.left() * ratio),
-                           std::round((box.top() + fontMetrics().ascent()) * ratio));
+                           std::floor((box.top() + fontMetrics().ascent()) * ratio));
     painter.scale(1 / ratio, 1 / ratio);
     painter.setFont(DeviceFont(font(), *this));
     painter.setPen(palette().color(foregroundRole()));
