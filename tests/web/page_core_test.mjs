@@ -538,12 +538,18 @@ describe(`the page in ${engineName}`, () => {
       await page.evaluate(() => [...document.querySelectorAll('#Tabulka1 thead th')].map((th) => th.scope)),
       ['col', 'col', 'col'],
     );
-    // Not modal: the main window goes on; Esc leaves the table open.
+    // Not modal: the main window goes on; Esc leaves the table open. On this 1024 x 768 screen
+    // the table is a sheet over the lower part, over the main window's buttons: they are pressed
+    // from the keyboard.
     await page.press('Escape');
     assert.equal(await isOpen(page, 'Form3'), true);
-    await page.click('#Button2');
+    const pressButton = async (id) => {
+      await page.evaluate((id) => document.getElementById(id).focus(), id);
+      await page.press('Enter');
+    };
+    await pressButton('Button2');
     await setFields(page, ['1', '0']);
-    await draw(page);
+    await pressButton('Button1');
     await waitFor(page, () => document.querySelectorAll('#Tabulka1 thead th').length === 4, undefined, {
       what: 'the new column',
     });
@@ -551,7 +557,7 @@ describe(`the page in ${engineName}`, () => {
       await shownTable(page),
       csvRecords(plotFile([...lines, '--line=1,0'], 't.csv').toString('utf8')),
     );
-    await page.click('#Button4');
+    await pressButton('Button4');
     assert.deepEqual(await shownTable(page), []);
     assert.equal(
       await page.evaluate(() => document.getElementById('Form3Label1').textContent),
