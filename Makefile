@@ -187,6 +187,7 @@ bench-web: deps-browser web-build
 	node bench/web_redraw_speed.mjs $(WEB_BUILD)/site
 	node bench/web_start_offline.mjs $(WEB_BUILD)/site
 	node bench/web_phone_labels.mjs $(WEB_BUILD)/site
+	node bench/web_link_speed.mjs $(WEB_BUILD)/site
 
 clean:
 	rm -rf $(BUILD) build-asan build-aarch64 $(WINDOWS_BUILD) build-bench build-fuzz $(WEB_BUILD)

@@ -1,5 +1,6 @@
 #include "app/plot_document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +56,11 @@ void PlotDocument::Start(Picture& picture) {
 
 DrawOutcome PlotDocument::Draw(const PlotTexts& texts, Picture& picture) {
   try {
+    // Recorded before the validation, whose fault ends the command with the fault box too.
+    typed_.push_back(texts);
     ValidationResult request = Validate(texts);
     if (!request) {
+      typed_.pop_back();
       return Unexpected(DrawFailure{DrawFailure::Kind::invalidEntry, request.error().message,
                                     request.error().focus});
     }
@@ -82,11 +86,17 @@ void PlotDocument::Erase(Picture& picture, const PixelRect& area, double pixelRa
       onPicture.bottom >= picture.Height()) {
     // Nothing drawn before shows any more: the record starts again from the canvas as it is.
     entries_.clear();
+    typed_.clear();
+    erasedInPart_ = false;
     started_ = true;
     settings_ = canvas.settings();
     return;
   }
   Start(picture);
+  erasedInPart_ =
+      erasedInPart_ || std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
+        return std::holds_alternative<Drawing>(entry);
+      });
   entries_.emplace_back(PartialErase{area});
 }
 

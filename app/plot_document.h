@@ -70,6 +70,14 @@ class PlotDocument {
   // The table of values of the same lines.
   ValueTable Table() const;
 
+  // The six texts of every "Kreslení" since the last full erase that was not a wrong entry (a
+  // faulted one included, even one that faulted before painting anything), in order: what a link
+  // to the picture holds.
+  const std::vector<PlotTexts>& TypedDrawings() const { return typed_; }
+  // True when a part of the picture was erased after something was drawn on it, since the last
+  // full erase: a link, which holds drawings only, cannot give that picture back.
+  bool ErasedInPart() const { return erasedInPart_; }
+
  private:
   // The lines drawn to their end since the last erase of any size.
   std::vector<TPlotRequest> Shown() const;
@@ -91,6 +99,8 @@ class PlotDocument {
   bool started_ = false;
   CanvasSettings settings_;
   std::vector<Entry> entries_;
+  std::vector<PlotTexts> typed_;
+  bool erasedInPart_ = false;
 };
 
 // The vector picture of the document at width x height pixels, UTF-8: what a saved SVG file

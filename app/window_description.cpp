@@ -172,6 +172,7 @@ constexpr std::array kPictureMenuItems{
     MenuItemDescription{"Kopirovatobrazek1", "Kopírovat obrázek", 'C'},
     MenuItemDescription{"Ulozitobrazek1", "Uložit obrázek…", 'S'},
     MenuItemDescription{"Tabulkahodnot1", "Tabulka hodnot"},
+    MenuItemDescription{"Tisk1", "Tisk…"},
 };
 
 constexpr std::array kTableControls{
@@ -192,6 +193,15 @@ constexpr WindowDescription kTableWindow{
     kTableControls,
 };
 constexpr MenuDescription kPictureMenu{"PopupMenu1", kPictureMenuItems};
+
+// The page's has the link to the picture beside the picture itself: a page has an address to
+// hand on.
+constexpr std::array kPagePictureMenuItems{
+    kPictureMenuItems[0], MenuItemDescription{"Kopirovatodkaz1", "Kopírovat odkaz"},
+    kPictureMenuItems[1], kPictureMenuItems[2],
+    kPictureMenuItems[3],
+};
+constexpr MenuDescription kPagePictureMenu{kPictureMenu.name, kPagePictureMenuItems};
 
 // Blanks at the start and end of a line are part of it.
 constexpr std::array<std::string_view, 15> kAboutLines{
@@ -239,6 +249,10 @@ const WindowDescription& TableWindow() {
 
 const MenuDescription& PictureMenu() {
   return kPictureMenu;
+}
+
+const MenuDescription& PagePictureMenu() {
+  return kPagePictureMenu;
 }
 
 std::span<const std::string_view> AboutLines() {

@@ -133,8 +133,12 @@ const WindowDescription& TableWindow();
 // What the table window says in place of the table while nothing is drawn.
 inline constexpr std::string_view kTableEmptyText = "Tabulka je prázdná, nic není nakresleno.";
 
-// The picture's own menu, offered by a right click on a drawn picture: copy, save, the table.
+// The picture's own menu, offered by a right click on a drawn picture: copy, save, the table,
+// print.
 const MenuDescription& PictureMenu();
+// The page's picture menu: the same, with "Kopírovat odkaz" after "Kopírovat obrázek", which
+// copies the page's address with the link to what is drawn.
+const MenuDescription& PagePictureMenu();
 
 // The About window's text box, line by line.
 std::span<const std::string_view> AboutLines();

@@ -16,6 +16,7 @@ enum class FieldRole { a, b, Xmin, Xmax, Ymin, Ymax };
 
 struct PlotTexts {
   std::string a, b, Xmin, Xmax, Ymin, Ymax;
+  friend bool operator==(const PlotTexts&, const PlotTexts&) = default;
 };
 
 struct TPlotRequest {

@@ -1,6 +1,8 @@
 #include "platform/fonts.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 namespace pramik {
@@ -23,11 +25,16 @@ QFont StandInFont(int pixelHeight, bool bold) {
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging));
-  // Hinted across the lines only: the glyphs stay crisp, and every glyph's place along the line
-  // is its design advance. With the full hinting the ratio-1 layout snaps each advance to whole
-  // logical pixels while a screen of another ratio hints each glyph's shape to its own device
-  // pixels, and the two no longer agree: words run into each other ("osje") at 1.25, 1.5 or 2.
-  font.setHintingPreference(QFont::PreferVerticalHinting);
+  // On a screen of another ratio than 1, hinted across the lines only: the glyphs stay crisp,
+  // and every glyph's place along the line is its design advance. With the full hinting the
+  // layout snaps each advance to whole logical pixels while such a screen hints each glyph's
+  // shape to its own device pixels, and the two no longer agree: words run into each other
+  // ("osje") at 1.25, 1.5 or 2. Where a logical pixel is a device pixel the two are one, and the
+  // full hinting sets each glyph at a whole pixel: the design advances, rounded glyph by glyph,
+  // would space the same two letters a pixel apart here and two pixels there.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const bool wholePixels = screen == nullptr || screen->devicePixelRatio() == 1;
+  font.setHintingPreference(wholePixels ? QFont::PreferFullHinting : QFont::PreferVerticalHinting);
   return font;
 }
 

@@ -13,9 +13,10 @@ namespace pramik {
 QString StandInFamily();
 
 // The stand-in face at a character height in pixels (8 pt = 11 px, 10 pt = 13 px at 96 dpi).
-// Antialiasing is off, so every pixel of a glyph is exactly the font colour or untouched. One
-// rule at every device-pixel ratio: hinted vertically only, so the text is the ratio-1 text at r
-// times the detail, its word gaps included.
+// Antialiasing is off, so every pixel of a glyph is exactly the font colour or untouched. Fully
+// hinted where the primary screen shows a logical pixel as one device pixel, so that every glyph
+// stands at a whole pixel; hinted vertically only at any other ratio, so that the text keeps its
+// word gaps there.
 QFont StandInFont(int pixelHeight, bool bold = false);
 
 }  // namespace pramik

@@ -121,7 +121,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   PlotOptions options;
   options.lines.clear();
   bool axisXGiven = false, axisYGiven = false, sizeGiven = false, scaleGiven = false;
-  bool outputGiven = false;
+  bool outputGiven = false, linkGiven = false;
 
   const auto readPair =
       [](std::string_view value, std::string_view option,
@@ -156,6 +156,20 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (auto* error = std::get_if<UsageError>(&pair)) return *error;
       std::tie(options.Ymin, options.Ymax) = std::get<0>(pair);
       axisYGiven = true;
+    } else if (StartsWith(argument, "--link=")) {
+      if (linkGiven) return twice("--link");
+      // The whole address may be pasted as well as its fragment.
+      std::string_view fragment = argument.substr(7);
+      if (const std::size_t hash = fragment.find('#'); hash != std::string_view::npos) {
+        fragment.remove_prefix(hash + 1);
+      }
+      auto steps = ReadLink(fragment);
+      if (!steps) return UsageError{"--link: " + steps.error().message};
+      if (steps->empty()) {
+        return UsageError{"--link needs x=XMIN,XMAX&y=YMIN,YMAX&line=A,B&line=A,B..."};
+      }
+      options.link = std::move(*steps);
+      linkGiven = true;
     } else if (StartsWith(argument, "--size=")) {
       if (sizeGiven) return twice("--size");
       if (auto error = ReadSize(argument.substr(7), options)) return *error;
@@ -180,6 +194,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
 
+  if (linkGiven && (axisXGiven || axisYGiven || !options.lines.empty())) {
+    return UsageError{"--link holds the lines and limits: give no --line, --x or --y with it"};
+  }
   if (!outputGiven) {
     return UsageError{"the output file is missing: -o FILE.png, -o FILE.svg or -o FILE.csv"};
   }
@@ -195,13 +212,36 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if (options.format == PictureFormat::png) {
     if (auto error = CheckScaledSize(options)) return *error;
   }
-  if (options.lines.empty()) options.lines = PlotOptions{}.lines;
+  if (options.lines.empty() && !linkGiven) options.lines = PlotOptions{}.lines;
   return options;
 }
 
+std::vector<PlotTexts> DrawnTexts(const PlotOptions& options) {
+  std::vector<PlotTexts> drawn;
+  if (!options.link.empty()) {
+    const PlotOptions initial;
+    PlotTexts fields{initial.lines.front().a,
+                     initial.lines.front().b,
+                     initial.Xmin,
+                     initial.Xmax,
+                     initial.Ymin,
+                     initial.Ymax};
+    for (const LinkStep& step : options.link) {
+      fields = TypedTexts(fields, step);
+      drawn.push_back(fields);
+    }
+    return drawn;
+  }
+  for (const LineTexts& line : options.lines) {
+    drawn.push_back(
+        PlotTexts{line.a, line.b, options.Xmin, options.Xmax, options.Ymin, options.Ymax});
+  }
+  return drawn;
+}
+
 std::string UsageLine() {
-  return "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
-         "[--scale=R] -o FILE.png|FILE.svg|FILE.csv";
+  return "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] "
+         "[--link=FRAGMENT] [--size=WxH] [--scale=R] -o FILE.png|FILE.svg|FILE.csv";
 }
 
 std::string HelpText() {
@@ -214,6 +254,13 @@ std::string HelpText() {
          "-2,3)\n"
          "  --x=XMIN,XMAX     the limits of the x axis, symmetric about 0 (default -5,5)\n"
          "  --y=YMIN,YMAX     the limits of the y axis, symmetric about 0 (default -10,10)\n"
+         "  --link=FRAGMENT   the lines and limits of a link to Pramik's page, the part after\n"
+         "                    '#': x=XMIN,XMAX&y=YMIN,YMAX&line=A,B&line=A,B... in\n"
+         "                    percent-encoded UTF-8, x= and y= again between lines for the\n"
+         "                    lines after them; drawn as the page opening the link draws\n"
+         "                    them. Not with --line, --x or --y; at most " +
+         std::to_string(kMaxLinkLength) +
+         " characters\n"
          "  --size=WxH        the picture in pixels (default 649x441, the window's picture);\n"
          "                    at most " +
          side + " a side and " + std::to_string(kMaxPicturePixels) +

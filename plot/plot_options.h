@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/plot_link.h"
+#include "graph/validation.h"
 #include "picture/canvas.h"
 
 namespace pramik {
@@ -46,6 +48,9 @@ struct PlotOptions {
   std::vector<LineTexts> lines{{"-2", "3"}};  // in drawing order
   std::string Xmin = "-5", Xmax = "5";
   std::string Ymin = "-10", Ymax = "10";
+  // The steps of --link, in place of the lines and limits above when given: a page's link,
+  // carried out as the page opening it does.
+  std::vector<LinkStep> link;
   int width = kLaidOutPictureWidth;
   int height = kLaidOutPictureHeight;
   // The device-pixel ratio the PNG is made at: what the window shows on a screen of that ratio.
@@ -65,6 +70,10 @@ struct UsageError {
 };
 
 using CommandLine = std::variant<PlotOptions, InformationRequest, UsageError>;
+
+// The six texts of every "Kreslení", in order: the lines on the limits given, or the steps of the
+// link typed over the window's initial texts.
+std::vector<PlotTexts> DrawnTexts(const PlotOptions& options);
 
 // The arguments after the program's name.
 [[nodiscard]] CommandLine ParseCommandLine(const std::vector<std::string>& arguments);

@@ -28,13 +28,12 @@ class UnpaintedCanvas final : public Canvas {
   int height_;
 };
 
-// Every line in order, each as one "Kreslení" with the same limit texts; stops at the first
+// Every line in order, each as one "Kreslení"; stops at the first
 // failure, leaving what was drawn before it (which is then thrown away).
 Result<void, PlotFailure> DrawLines(const PlotOptions& options, Picture& picture,
                                     PlotDocument& document) {
-  for (const LineTexts& line : options.lines) {
-    const DrawOutcome outcome = document.Draw(
-        PlotTexts{line.a, line.b, options.Xmin, options.Xmax, options.Ymin, options.Ymax}, picture);
+  for (const PlotTexts& texts : DrawnTexts(options)) {
+    const DrawOutcome outcome = document.Draw(texts, picture);
     if (!outcome) {
       const DrawFailure& failure = outcome.error();
       return Unexpected(PlotFailure{

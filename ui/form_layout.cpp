@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -18,9 +19,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextOption>
 #include <QWidget>
+#include <QtMath>
 
 #include "platform/fonts.h"
 #include "platform/image_control.h"
@@ -33,20 +40,69 @@ int TextHeight(int pixelHeight) {
   return QFontMetrics(StandInFont(pixelHeight)).height();
 }
 
+// The face narrowed (its stretch) until every text fits the width, or the face itself where
+// they fit already.
+QFont NarrowedToFit(const QFont& face, const QStringList& texts, int width) {
+  const auto widest = [&](const QFont& font) {
+    const QFontMetrics metrics(font);
+    int most = 0;
+    for (const QString& text : texts) most = std::max(most, metrics.horizontalAdvance(text));
+    return most;
+  };
+  const int textWidth = widest(face);
+  if (textWidth <= width || textWidth <= 0) return face;
+  QFont narrowed = face;
+  int stretch = width * 100 / textWidth;
+  narrowed.setStretch(stretch);
+  while (stretch > 50 && widest(narrowed) > width) narrowed.setStretch(--stretch);
+  return narrowed;
+}
+
 // The stand-in face runs a little wider than the face the layout was drawn with, and a long
 // caption could overrun its laid-out width (and, framed, the window's edge): it gets a slightly
 // narrowed face instead.
 void NarrowToFit(QLabel& caption) {
-  const int textWidth = caption.fontMetrics().horizontalAdvance(caption.text());
-  if (textWidth <= caption.width()) return;
-  QFont narrowed = caption.font();
-  int stretch = caption.width() * 100 / textWidth;
-  narrowed.setStretch(stretch);
-  while (stretch > 50 &&
-         QFontMetrics(narrowed).horizontalAdvance(caption.text()) > caption.width()) {
-    narrowed.setStretch(--stretch);
+  caption.setFont(NarrowedToFit(caption.font(), {caption.text()}, caption.width()));
+}
+
+// A field's text baseline, from the field's top: its line centred, as QLineEdit paints it, in
+// the style's contents rectangle less the text margins.
+int FieldBaseline(const QLineEdit& field) {
+  QStyleOptionFrame frame;
+  frame.initFrom(&field);
+  frame.rect = field.rect();
+  frame.lineWidth = field.hasFrame()
+                        ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &field)
+                        : 0;
+  frame.midLineWidth = 0;
+  frame.state |= QStyle::State_Sunken;
+  const QRect contents = field.style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &frame, &field)
+                             .marginsRemoved(field.textMargins());
+  const QFontMetrics metrics = field.fontMetrics();
+  return contents.y() + (contents.height() - metrics.height() + 1) / 2 + metrics.ascent();
+}
+
+// A caption at its laid-out place stands above its field's text, which the field centres: the
+// caption's text goes down as far as its height leaves room below it, and the field's text up
+// by what remains, so that both stand on one baseline.
+void AlignBaselines(QLabel& caption, QLineEdit& field) {
+  const QFontMetrics letters = caption.fontMetrics();
+  const int apart = field.y() + FieldBaseline(field) -
+                    (caption.y() + caption.contentsRect().top() + letters.ascent());
+  if (apart <= 0) return;
+  const int down = std::clamp(caption.height() - letters.height(), 0, apart);
+  caption.setContentsMargins(0, down, 0, 0);
+  // The field centres its line in what its text margins leave: two pixels less below raise it
+  // by one.
+  const int up = apart - down;
+  if (up > 0) {
+    field.setTextMargins(0, 0, 0, 2 * up);
+    // Its rounding may leave a pixel either way.
+    const int left = field.y() + FieldBaseline(field) -
+                     (caption.y() + caption.contentsRect().top() + letters.ascent());
+    if (left != 0) field.setTextMargins(0, 0, 0, std::max(0, 2 * up + 2 * left));
   }
-  caption.setFont(narrowed);
 }
 
 // A push button that Enter presses while it has the focus, as Space does, without being any
@@ -171,6 +227,9 @@ void MakeControls(const WindowDescription& window, QWidget& client, const Layout
     // Its place in the chain is kept from the start; it is passed over while it takes no focus.
     if (control.tabOrderWhenDrawn) tabOrder.emplace_back(*control.tabOrderWhenDrawn, made);
   }
+  for (QLabel* caption : client.findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+    if (auto* field = qobject_cast<QLineEdit*>(caption->buddy())) AlignBaselines(*caption, *field);
+  }
   std::sort(tabOrder.begin(), tabOrder.end(),
             [](const auto& one, const auto& other) { return one.first < other.first; });
   for (std::size_t i = 1; i < tabOrder.size(); ++i) {
@@ -233,6 +292,42 @@ void SetWindowColours(QWidget& window, const QColor& background) {
   colours.setColor(QPalette::Text, ToQColor(kWindowTextColour));
   colours.setColor(QPalette::ButtonText, ToQColor(kWindowTextColour));
   window.setPalette(colours);
+}
+
+void FitTextToBox(QPlainTextEdit& box) {
+  // Its frame is the style's, known once polished.
+  box.ensurePolished();
+  QTextDocument& text = *box.document();
+  const int inside = box.contentsRect().height();
+  const int lines = text.blockCount();
+  // The box scrolls, and without scroll bars hides its last line, unless every line and the
+  // margins above and below them fit it with a pixel to spare (the last line's height takes the
+  // margin below it). Qt keeps 4 pixels around the text; they give way first, down to none; then
+  // the face is made a pixel smaller at a time, where its rounded line height still leaves the
+  // lines too tall.
+  const auto lineHeight = [&] {
+    text.setDocumentMargin(0);
+    return qCeil(text.documentLayout()->blockBoundingRect(text.firstBlock()).height());
+  };
+  QFont face = box.font();
+  int height = lineHeight();
+  while (lines * height > inside - 1 && face.pixelSize() > 1) {
+    face.setPixelSize(face.pixelSize() - 1);
+    box.setFont(face);
+    height = lineHeight();
+  }
+  constexpr int kMargin = 4;
+  const int margin = std::clamp((inside - 1 - lines * height) / 2, 0, kMargin);
+  text.setDocumentMargin(margin);
+  // Each line on one line of the box: the face narrowed where the widest would wrap. Blanks at
+  // a line's end take no room there; a pixel is kept for the caret.
+  QStringList shown;
+  for (QTextBlock line = text.begin(); line.isValid(); line = line.next()) {
+    QString ended = line.text();
+    while (ended.endsWith(QLatin1Char(' '))) ended.chop(1);
+    shown << ended;
+  }
+  box.setFont(NarrowedToFit(box.font(), shown, box.contentsRect().width() - 2 * margin - 2));
 }
 
 void ShowReadOnly(QLineEdit& field, bool readOnly) {

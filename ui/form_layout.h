@@ -19,6 +19,7 @@
 class QLineEdit;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QWidget;
 
 namespace pramik {
@@ -56,6 +57,11 @@ LayoutScale ScreenLayoutScale();
 // The windows' colours: the given background, the window colour in text boxes, the button face
 // on buttons, black text everywhere.
 void SetWindowColours(QWidget& window, const QColor& background);
+
+// Fits a text box's lines to the box, which has no scroll bars: the margin around the text
+// narrows so that the last line stands in the box, and the face narrows, as a caption's does,
+// so that each line takes one line of the box.
+void FitTextToBox(QPlainTextEdit& box);
 
 // A field drawn as locked or editable: a read-only field takes the window's background, as
 // read-only fields do in the platform's palette, instead of the window colour of one to type in.

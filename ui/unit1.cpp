@@ -9,13 +9,17 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSessionManager>
 
 #include "app/drawing_description.h"
+#include "app/printed_page.h"
 #include "app/window_description.h"
 #include "graph/draw.h"
 #include "platform/accessible_field.h"
@@ -26,6 +30,7 @@
 #include "platform/message_boxes.h"
 #include "ui/form_layout.h"
 #include "ui/picture_export.h"
+#include "ui/picture_print.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
 
@@ -107,6 +112,12 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   // Their keys work while the picture has the focus.
   obrazek->addAction(Kopirovatobrazek1);
   obrazek->addAction(Ulozitobrazek1);
+  Tisk1 = Find<QAction>(*PopupMenu1, "Tisk1");
+  // Ctrl+P prints from anywhere in the window, as in every program that prints; the menu shows
+  // the key beside "Tisk…".
+  Tisk1->setShortcut(QKeySequence::Print);
+  Tisk1->setShortcutContext(Qt::WindowShortcut);
+  addAction(Tisk1);
 
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -116,6 +127,7 @@ TForm1::TForm1(MessageBoxes& boxes, QWidget* parent) : QMainWindow(parent), boxe
   ConnectHandler(Kopirovatobrazek1, &QAction::triggered, this, &TForm1::Kopirovatobrazek1Click);
   ConnectHandler(Ulozitobrazek1, &QAction::triggered, this, &TForm1::Ulozitobrazek1Click);
   ConnectHandler(Tabulkahodnot1, &QAction::triggered, this, &TForm1::Tabulkahodnot1Click);
+  ConnectHandler(Tisk1, &QAction::triggered, this, &TForm1::Tisk1Click);
 
   PlaceByClientArea(*this, window, scale, menuBar());
 }
@@ -247,6 +259,20 @@ void TForm1::Ulozitobrazek1Click() {
     boxes_.ShowInformation(
         ToQString(SaveFailureText(path.toStdString(), written.error().toStdString())));
   }
+}
+
+void TForm1::Tisk1Click() {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(ToQString(kPrintTitle));
+  const bool chosen = setUpPrinter_ ? setUpPrinter_(printer) : [&] {
+    QPrintDialog dialog(&printer, this);
+    return dialog.exec() == QDialog::Accepted;
+  }();
+  if (!chosen) return;
+  const PrintedPage page =
+      MakePrintedPage(document_, obrazek->AsPicture().IsVisible() && obrazek->HasBitmap(),
+                      PrintPixelRatio(printer.resolution()));
+  if (!PrintPage(page, printer)) boxes_.ShowInformation(ToQString(kPrintFailedText));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {

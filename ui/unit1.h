@@ -16,6 +16,7 @@ class QCloseEvent;
 class QContextMenuEvent;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QSessionManager;
 
@@ -60,6 +61,15 @@ class TForm1 final : public QMainWindow {
   void Ulozitobrazek1Click();
   // "Tabulka hodnot" of the picture's menu: shows the table of values beside the window.
   void Tabulkahodnot1Click();
+
+  // "Tisk…" of the picture's menu, and Ctrl+P anywhere in the window: the printed page through
+  // the print dialog, its picture drawn at the printer's resolution.
+  void Tisk1Click();
+
+  // Asks which printer and how, setting up the printer; false when the user cancels. The print
+  // dialog unless replaced.
+  using PrinterSetup = std::function<bool(QPrinter&)>;
+  void SetPrinterSetup(PrinterSetup setup) { setUpPrinter_ = std::move(setup); }
 
   // Asks where to save the picture: a path ending in .png or .svg, or nothing when the user
   // cancels. A save dialog unless replaced.
@@ -110,6 +120,7 @@ class TForm1 final : public QMainWindow {
   QAction* Kopirovatobrazek1 = nullptr;
   QAction* Ulozitobrazek1 = nullptr;
   QAction* Tabulkahodnot1 = nullptr;
+  QAction* Tisk1 = nullptr;
 
   MessageBoxes& boxes_;
   TForm2* Form2 = nullptr;
@@ -117,6 +128,7 @@ class TForm1 final : public QMainWindow {
   // What was drawn on the picture: its description, and the strokes of the saved SVG.
   PlotDocument document_;
   SavePathChooser chooseSavePath_;
+  PrinterSetup setUpPrinter_;
   // A yes to the session manager's question, waiting for the quit that ends the session.
   bool sessionEndAgreed_ = false;
   // True only while the window closes for the session end agreed to.

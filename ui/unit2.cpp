@@ -49,6 +49,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, kWindowFlags) {
   QStringList lines;
   for (const std::string_view line : AboutLines()) lines << ToQString(line);
   Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+  FitTextToBox(*Memo1);
   ConnectHandler(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
 
   PlaceByClientArea(*this, window, scale);

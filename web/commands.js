@@ -7,6 +7,18 @@ import { setPictureFocusable } from './windows.js';
 
 const byId = (id) => document.getElementById(id);
 
+// Opening a link gives the page's events their turn at least this often.
+const kLinkSliceMilliseconds = 50;
+
+// The clipboard, where the browser gives the page one; a refusal leaves it as it was.
+async function copyText(text) {
+  try {
+    await navigator.clipboard?.writeText(text);
+  } catch {
+    // Nothing to copy to: the page is not allowed to write it.
+  }
+}
+
 export class MainWindowCommands {
   // `session` is the core session, `boxes` the message boxes; `end` is called when the user
   // agrees to end the program.
@@ -100,12 +112,15 @@ export class MainWindowCommands {
   }
 
   // "Kreslení".
-  async draw() {
+  // `quietly`, for the drawings of a link but its last: a drawing carried to its end is not put
+  // on the canvas or announced, as the next one follows at once; one that stops shows as ever.
+  async draw({ quietly = false } = {}) {
     performance.mark('pramik:draw');
     // A zoom that was not reported as a resize is caught up with here.
-    await this.followPixelRatio();
+    if (!quietly) await this.followPixelRatio();
     for (const field of this.fields) field.readOnly = false;
     const outcome = this.session.draw(this.fields.map((field) => field.value));
+    if (quietly && outcome.kind === 'drawn') return outcome.kind;
     // A fault may have painted part of the drawing already; that stays.
     this.showPicture();
     performance.mark('pramik:drawn');
@@ -125,15 +140,57 @@ export class MainWindowCommands {
       this.pictureChanged();
       this.announce(this.session.drawnAnnouncement());
     }
+    return outcome.kind;
   }
 
-  // "Nové zadání": another a and b on the same axes, the limits locked.
-  newInput() {
+  // Opens a link as a pupil would: its steps' texts typed into the fields, with "Nové zadání"
+  // where a step asks for it, and "Kreslení" after each. A wrong entry gives its box and ends the
+  // opening there; a fault gives its box and the opening goes on, as the author's work did. A
+  // fragment that is no link gives its message and draws nothing.
+  async openLink(fragment) {
+    const link = this.session.readLink(fragment);
+    if (link.message !== undefined) {
+      await this.boxes.showInformation(link.message);
+      return;
+    }
+    // A long link is thousands of drawings: between slices of them the page answers its events
+    // (a screen reader's questions among them), and only the last drawing, or one that stops
+    // with a box, is put on the canvas.
+    await this.followPixelRatio();
+    let slice = performance.now();
+    for (const [index, { newInput, texts }] of link.steps.entries()) {
+      const last = index === link.steps.length - 1;
+      if (newInput) this.newInput({ quietly: !last });
+      texts.forEach((text, role) => {
+        if (text !== null) this.fields[role].value = text;
+      });
+      if ((await this.draw({ quietly: !last })) === 'invalid') return;
+      if (performance.now() - slice > kLinkSliceMilliseconds) {
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        slice = performance.now();
+      }
+    }
+  }
+
+  // The page's address with the link to what is drawn; its message, if any, is shown once the
+  // link is on the clipboard.
+  async copyLink() {
+    const { fragment, message } = this.session.writeLink();
+    if (fragment !== null) {
+      const address = location.href.split('#')[0];
+      await copyText(fragment === '' ? address : `${address}#${fragment}`);
+    }
+    if (message !== '') await this.boxes.showInformation(message);
+  }
+
+  // "Nové zadání": another a and b on the same axes, the limits locked. `quietly` within a link.
+  newInput({ quietly = false } = {}) {
     const [a, b, ...limits] = this.fields;
     a.value = '';
     b.value = '';
     for (const field of limits) field.readOnly = true;
     a.focus();
+    if (quietly) return;
     this.changed();
     this.announce(this.session.newInputAnnouncement());
   }

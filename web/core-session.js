@@ -230,6 +230,55 @@ export class CoreSession {
     return textAt(this.core, this.core._pramik_session_table(this.session));
   }
 
+  // The link to what is drawn since the last full erase: { fragment, message } with the fragment
+  // without its '#' (empty when nothing is drawn) and a message when the link leaves something
+  // out, or { fragment: null, message } when it cannot be written.
+  writeLink() {
+    const { core, session } = this;
+    const written = core._pramik_session_write_link(session) !== 0;
+    return {
+      fragment: written ? textAt(core, core._pramik_session_link_fragment(session)) : null,
+      message: textAt(core, core._pramik_session_link_message(session)),
+    };
+  }
+
+  // The steps of the fragment of the page's address (without its '#'): { steps } with, for each,
+  // whether "Nové zadání" comes first and the six texts it types by role (null where it types
+  // none), or { message } when the fragment is no link.
+  readLink(fragment) {
+    const { core } = this;
+    const bytes = encoder.encode(fragment);
+    const count = withBytes(core, [bytes], (pointer) => core._pramik_link_read(pointer, bytes.length));
+    if (count < 0) return { message: textAt(core, core._pramik_link_message()) };
+    const steps = [];
+    for (let index = 0; index < count; index += 1) {
+      const flags = core._pramik_link_step(index);
+      const typed = [true, true, flags & 2, flags & 2, flags & 4, flags & 4];
+      const texts = typed.map((given, role) => {
+        if (!given) return null;
+        const sized = core._pramik_link_text(index, role) / 4;
+        const pointer = core.HEAPU32[sized];
+        const length = core.HEAPU32[sized + 1];
+        return decoder.decode(core.HEAPU8.subarray(pointer, pointer + length));
+      });
+      steps.push({ newInput: (flags & 1) !== 0, texts });
+    }
+    return { steps };
+  }
+
+  // The printed page at a ratio: { picture: { width, height, rgba } or null when the picture is
+  // hidden, description }, the pixels a view into the core's memory valid until the next call.
+  printedPage(ratio) {
+    const { core, session } = this;
+    const shown = core._pramik_session_print(session, ratio) !== 0;
+    const description = textAt(core, core._pramik_session_print_description(session));
+    if (!shown) return { picture: null, description };
+    const width = core._pramik_session_print_width(session);
+    const height = core._pramik_session_print_height(session);
+    const rgba = core._pramik_session_print_rgba(session);
+    return { picture: { width, height, rgba: core.HEAPU8.subarray(rgba, rgba + width * height * 4) }, description };
+  }
+
   // The picture as an SVG file's text, as pramik-plot writes it.
   svg() {
     return textAt(this.core, this.core._pramik_session_svg(this.session));

@@ -22,6 +22,8 @@
 #include "app/application_title.h"
 #include "app/drawing_description.h"
 #include "app/plot_document.h"
+#include "app/plot_link.h"
+#include "app/printed_page.h"
 #include "app/value_table.h"
 #include "graph/draw.h"
 #include "picture/glyphs.h"
@@ -103,13 +105,73 @@ class PageSession {
   }
   const char* Announcement() const { return Keep(document_.Announcement()); }
 
+  // The link to what is drawn: true with its fragment and perhaps a message, or false with the
+  // message why it cannot be written.
+  bool WriteLink() {
+    auto written = pramik::WriteLink(document_);
+    if (!written) {
+      linkFragment_.clear();
+      linkMessage_ = written.error().message;
+      return false;
+    }
+    linkFragment_ = std::move(written->fragment);
+    linkMessage_ = written->message.value_or(std::string());
+    return true;
+  }
+  // The printed page at a ratio: its picture's RGBA kept for the page to read, its description.
+  // False when the picture is hidden and so not printed.
+  bool Print(double ratio) {
+    const PrintedPage page =
+        MakePrintedPage(document_, picture_->IsVisible() && picture_->HasBitmap(), ratio);
+    printDescription_ = page.description;
+    printWidth_ = page.picture.width();
+    printHeight_ = page.picture.height();
+    if (!page.pictureShown) {
+      printRgba_.clear();
+      return false;
+    }
+    ConvertToRgba(page.picture, printRgba_);
+    return true;
+  }
+  int PrintWidth() const { return printWidth_; }
+  int PrintHeight() const { return printHeight_; }
+  const std::uint8_t* PrintRgba() const { return printRgba_.data(); }
+  const char* PrintDescription() const { return printDescription_.c_str(); }
+
+  const char* LinkFragment() const { return linkFragment_.c_str(); }
+  const char* LinkMessage() const { return linkMessage_.c_str(); }
+
  private:
   std::unique_ptr<PagePicture> picture_;
   PlotDocument document_;
   std::vector<std::uint8_t> rgba_;
   std::string message_;
   DrawResult result_;
+  std::string linkFragment_;
+  std::string linkMessage_;
+  std::vector<std::uint8_t> printRgba_;
+  std::string printDescription_;
+  int printWidth_ = 0;
+  int printHeight_ = 0;
 };
+
+// A text handed out with its length in bytes, as a link's texts may hold a NUL.
+struct SizedText {
+  const char* bytes = "";
+  std::uint32_t length = 0;
+};
+
+// The link the page was opened with, read once as it starts.
+struct OpenedLink {
+  std::vector<LinkStep> steps;
+  std::string message;
+  SizedText text;
+};
+
+OpenedLink& Opened() {
+  static OpenedLink opened;
+  return opened;
+}
 
 // The pixel heights of the glyph tables served beside the page, one file each
 // (pramik-glyphs-<height>.bin): every text scale's but 1, whose tables are built in.
@@ -202,6 +264,103 @@ EMSCRIPTEN_KEEPALIVE const char* pramik_session_svg(PageSession* session) {
 
 EMSCRIPTEN_KEEPALIVE const char* pramik_session_announcement(PageSession* session) {
   return session->Announcement();
+}
+
+// The printed page at a ratio; 1 when it holds the picture, whose pixels and size the next calls
+// give.
+EMSCRIPTEN_KEEPALIVE int pramik_session_print(PageSession* session, double ratio) {
+  return session->Print(ratio) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_print_width(const PageSession* session) {
+  return session->PrintWidth();
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_print_height(const PageSession* session) {
+  return session->PrintHeight();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* pramik_session_print_rgba(const PageSession* session) {
+  return session->PrintRgba();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_print_description(const PageSession* session) {
+  return session->PrintDescription();
+}
+
+EMSCRIPTEN_KEEPALIVE int pramik_session_write_link(PageSession* session) {
+  return session->WriteLink() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_link_fragment(const PageSession* session) {
+  return session->LinkFragment();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_session_link_message(const PageSession* session) {
+  return session->LinkMessage();
+}
+
+// Reads the fragment of the page's address: the number of its steps (0 for an empty one), or -1
+// with the message in pramik_link_message.
+EMSCRIPTEN_KEEPALIVE int pramik_link_read(const char* fragment, std::size_t length) {
+  pramik::OpenedLink& opened = pramik::Opened();
+  auto steps = pramik::ReadLink(std::string_view(fragment, length));
+  opened.steps.clear();
+  opened.message.clear();
+  if (!steps) {
+    opened.message = steps.error().message;
+    return -1;
+  }
+  opened.steps = std::move(*steps);
+  return static_cast<int>(opened.steps.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pramik_link_message() {
+  return pramik::Opened().message.c_str();
+}
+
+// What a step does: 1 "Nové zadání" first, 2 the x limits typed, 4 the y limits typed.
+EMSCRIPTEN_KEEPALIVE int pramik_link_step(std::size_t index) {
+  const auto& steps = pramik::Opened().steps;
+  if (index >= steps.size()) return 0;
+  const pramik::LinkStep& step = steps[index];
+  return (step.newInput ? 1 : 0) | (step.x ? 2 : 0) | (step.y ? 4 : 0);
+}
+
+// A text a step types, by the field's role (a, b, Xmin, Xmax, Ymin, Ymax); empty where the step
+// types none there.
+EMSCRIPTEN_KEEPALIVE const pramik::SizedText* pramik_link_text(std::size_t index, int role) {
+  pramik::OpenedLink& opened = pramik::Opened();
+  opened.text = pramik::SizedText{};
+  if (index >= opened.steps.size()) return &opened.text;
+  const pramik::LinkStep& step = opened.steps[index];
+  const std::string* text = nullptr;
+  switch (role) {
+    case 0:
+      text = &step.line.first;
+      break;
+    case 1:
+      text = &step.line.second;
+      break;
+    case 2:
+      text = step.x ? &step.x->first : nullptr;
+      break;
+    case 3:
+      text = step.x ? &step.x->second : nullptr;
+      break;
+    case 4:
+      text = step.y ? &step.y->first : nullptr;
+      break;
+    case 5:
+      text = step.y ? &step.y->second : nullptr;
+      break;
+    default:
+      break;
+  }
+  if (text != nullptr) {
+    opened.text = pramik::SizedText{text->data(), static_cast<std::uint32_t>(text->size())};
+  }
+  return &opened.text;
 }
 
 // The height of a glyph table the page has to fetch (pramik-glyphs-<height>.bin) before a

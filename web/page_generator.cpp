@@ -26,6 +26,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/printed_page.h"
 #include "app/value_table.h"
 #include "app/window_description.h"
 
@@ -93,12 +94,24 @@ std::string DesktopScreen() {
 }
 
 // The desktop screens that also hold the table of values whole at its place beside the main
-// window. On the others (a tablet held sideways, a laptop at 125 %) it opens as the sheet it is
-// in one column, rather than past the viewport's edges.
+// window. Elsewhere it does not stand past the viewport's edges: in one column it is a sheet over
+// the lower part of the screen, and on the desktop screens between (a tablet held sideways, a
+// laptop at 125 %) a panel down the viewport's right edge, over the picture's right part, so that
+// the fields and buttons on the left stay in reach.
 std::string TableBesideScreen() {
   const LayoutRect& outer = TableWindow().outer;
   return "(min-width: " + Pixels(outer.left + outer.width) + ") and (min-height: " +
          Pixels(std::max(kDesktopShortestViewport, outer.top + outer.height)) + ")";
+}
+
+// The desktop screens that do not: narrower or shorter than the table's place (just under, as
+// media queries have no "less than" everywhere yet).
+std::string TableAtSideScreen() {
+  const LayoutRect& outer = TableWindow().outer;
+  const std::string under = ".98px)";
+  const int bottom = std::max(kDesktopShortestViewport, outer.top + outer.height);
+  return DesktopScreen() + " and (max-width: " + std::to_string(outer.left + outer.width - 1) +
+         under + ", " + DesktopScreen() + " and (max-height: " + std::to_string(bottom - 1) + under;
 }
 
 std::string Rgb(Color colour) {
@@ -263,7 +276,7 @@ std::string WindowMarkup(const WindowDescription& window) {
 // The picture's menu, hidden until it is opened on a drawn picture; "Uložit obrázek…" asks for
 // the kind of file in the same menu, by two items that stand in for the others meanwhile.
 std::string PictureMenuMarkup() {
-  const MenuDescription& menu = PictureMenu();
+  const MenuDescription& menu = PagePictureMenu();
   std::ostringstream out;
   out << "<div id=\"" << menu.name << "\" class=\"popup-menu\" role=\"menu\" hidden>\n";
   for (const MenuItemDescription& item : menu.items) {
@@ -279,6 +292,21 @@ std::string PictureMenuMarkup() {
         << Html(caption) << "</button>\n";
   }
   out << "</div>\n";
+  return out.str();
+}
+
+// The printed page, shown in print only (@media print) in place of the windows: the title, the
+// picture drawn afresh at the print's ratio, its description and the table, filled in as the
+// browser starts printing.
+std::string PrintPageMarkup() {
+  std::ostringstream out;
+  out << "<section id=\"Tisk\" class=\"printed-page\" aria-hidden=\"true\">\n"
+      << "  <h1 id=\"TiskNadpis\">" << Html(kPrintTitle) << "</h1>\n"
+      << "  <canvas id=\"TiskObrazek\" style=\"width: " << kLaidOutPictureWidth
+      << "px; height: " << kLaidOutPictureHeight << "px\"></canvas>\n"
+      << "  <p id=\"TiskPopis\"></p>\n"
+      << "  <table id=\"TiskTabulka\"><thead></thead><tbody></tbody></table>\n"
+      << "</section>\n";
   return out.str();
 }
 
@@ -339,7 +367,11 @@ std::string LayoutRules() {
       // What the page says when the program has ended or cannot start stands where the main
       // window stood.
       << "#Ended, #Unavailable { left: " << Pixels(main.outer.left)
-      << "; top: " << Pixels(main.outer.top) << "; width: " << Pixels(main.outer.width) << "; }\n";
+      << "; top: " << Pixels(main.outer.top) << "; width: " << Pixels(main.outer.width)
+      << "; }\n"
+      // The table's size, for where it stands as a panel at the viewport's edge.
+      << ":root { --table-width: " << Pixels(TableWindow().outer.width)
+      << "; --table-height: " << Pixels(TableWindow().outer.height) << "; }\n";
   for (const WindowDescription* window : {&MainWindow(), &AboutWindow(), &TableWindow()}) {
     const std::string name(window->name);
     out << "#" << name << " { left: " << Pixels(window->outer.left)
@@ -472,7 +504,9 @@ std::string DescriptionModule() {
       << "// The screens on which the windows stand as laid out; elsewhere they are set in one "
          "column, or beside the picture on a screen held sideways.\n"
       << "export const desktopScreen = " << Json(DesktopScreen()) << ";\n\n"
-      << "export const pictureMenu = " << MenuJson(PictureMenu()) << ";\n\n"
+      << "export const pictureMenu = " << MenuJson(PagePictureMenu()) << ";\n\n"
+      << "// The ratio the page prints its picture at, the printer's resolution being unknown.\n"
+      << "export const printRatio = " << kPagePrintRatio << ";\n\n"
       << "export const aboutLines = [\n";
   for (const std::string_view line : AboutLines()) out << "  " << Json(line) << ",\n";
   out << "];\n\n"
@@ -535,9 +569,14 @@ int Run(int argc, char** argv) {
   if (!Replace(page, "@LAYOUT@", LayoutRules()) ||
       !Replace(page, "@WINDOWS@",
                WindowMarkup(MainWindow()) + "\n" + WindowMarkup(AboutWindow()) + "\n" +
-                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup()) ||
+                   WindowMarkup(TableWindow()) + "\n" + PictureMenuMarkup() + "\n" +
+                   PrintPageMarkup()) ||
       !Replace(page, "@STYLE@", style)) {
     std::cerr << argv[1] << ": not a page template with @STYLE@, @LAYOUT@ and @WINDOWS@\n";
+    return 65;
+  }
+  if (!Replace(page, "@TABLE_AT_SIDE_SCREEN@", TableAtSideScreen())) {
+    std::cerr << argv[2] << ": no @TABLE_AT_SIDE_SCREEN@ to tell where the table stands\n";
     return 65;
   }
   if (!Replace(page, "@TABLE_BESIDE_SCREEN@", TableBesideScreen())) {

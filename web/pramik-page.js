@@ -5,6 +5,7 @@ import { CoreSession, GlyphTableError, loadCore } from './core-session.js';
 import { MainWindowCommands } from './commands.js';
 import { MessageBoxes } from './message-boxes.js';
 import { mainWindow } from './pramik-description.js';
+import { PagePrinting } from './printing.js';
 import { PictureMenu, TableWindow } from './value-table.js';
 import { enterMovesToNextField, pictureKeeper, setDevicePixel } from './screen.js';
 import {
@@ -82,8 +83,22 @@ main.menuItem.addEventListener(
     if (running) about.show();
   }),
 );
+// The printed page; "Tisk…" and Ctrl+P print it through the browser's print dialog.
+const printing = new PagePrinting({
+  session: () => (commands === null ? null : commands.session),
+  screenRatio: () => pixelRatio() || 1,
+});
+document.addEventListener('keydown', (event) => {
+  if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'p') {
+    if (!running || commands === null) return;
+    event.preventDefault();
+    printing.print();
+  }
+});
+
 // The picture's menu, on a drawn picture while the program runs.
 new PictureMenu({
+  printing,
   picture,
   commands: () => (running ? commands : null),
   drawn: () => running && commands !== null && commands.pictureShown() && !boxes.open && !about.open,
@@ -100,6 +115,10 @@ window.addEventListener('beforeunload', (event) => {
   event.preventDefault();
   event.returnValue = '';
 });
+
+// Another link pasted into the address of the open page changes only its fragment: the page is
+// opened afresh with it, as a new tab would open it (asking first, as leaving does).
+window.addEventListener('hashchange', () => location.reload());
 
 // The focus starts on the first control in the tab order: the page gives it (autofocus).
 document.fonts.ready.then(narrowCaptionsToFit);
@@ -200,6 +219,17 @@ loadingCore
       commands.describePicture();
       performance.mark('pramik:ready');
       resolveReady();
+      // A link opens as a pupil would type it, through the commands' own handler.
+      const hash = location.href.indexOf('#');
+      const fragment = hash < 0 ? '' : location.href.slice(hash + 1);
+      if (fragment !== '') {
+        handler(
+          withCore(async (c) => {
+            await c.openLink(fragment);
+            performance.mark('pramik:link-opened');
+          }),
+        )();
+      }
       document.fonts.ready.then(markIdleOnceSettled);
     },
     (error) => {

@@ -1,6 +1,7 @@
 // The picture's menu on the page and the table of values it opens. The menu opens on a drawn
 // picture by a right click, a long press and the keyboard (the context-menu key or Shift+F10):
-// "Kopírovat obrázek" puts the PNG on the clipboard, "Uložit obrázek…" downloads the PNG or the
+// "Kopírovat obrázek" puts the PNG on the clipboard, "Kopírovat odkaz" the page's address with
+// the link to what is drawn, "Tisk…" prints the printed page, "Uložit obrázek…" downloads the PNG or the
 // SVG pramik-plot writes, "Tabulka hodnot" opens the table beside the window (a sheet in one
 // column), which follows every command while open. The cells, the headings and the SVG come from
 // the core; this only puts them on the page.
@@ -106,7 +107,7 @@ export class TableWindow {
 // The picture's menu. `commands()` gives the main window's commands once the core is there, or
 // null; `drawn()` says whether a drawn picture is shown.
 export class PictureMenu {
-  constructor({ picture, commands, drawn, table }) {
+  constructor({ picture, commands, drawn, table, printing }) {
     this.element = byId(pictureMenu.name);
     this.picture = picture;
     this.commands = commands;
@@ -131,8 +132,10 @@ export class PictureMenu {
         this.open(box.left + box.width / 2, box.top + box.height / 2);
       }
     });
-    const [copy, save, tabulate] = this.items;
+    const [copy, copyLink, save, tabulate, print] = this.items;
+    print.addEventListener('click', () => this.choose(() => printing.print()));
     copy.addEventListener('click', () => this.choose(() => this.copyPicture()));
+    copyLink.addEventListener('click', () => this.choose(() => this.commands()?.copyLink()));
     save.addEventListener('click', () => this.offerSaving());
     tabulate.addEventListener('click', () => this.choose(() => this.table.show()));
     this.saveItems[0].addEventListener('click', () => this.choose(() => this.savePng()));

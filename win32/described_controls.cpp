@@ -58,6 +58,91 @@ ControlStyle StyleOf(ControlKind kind) {
   return {L"STATIC", kChild, 0};
 }
 
+// A field's text stands at the top of its client area; it is let down by the pixels this
+// property holds (the caption's baseline is its), the client area made that much shorter above.
+constexpr wchar_t kFieldProcedureProperty[] = L"PramikFieldProcedure";
+constexpr wchar_t kTextDropProperty[] = L"PramikTextDrop";
+
+int TextDrop(HWND field) {
+  return static_cast<int>(reinterpret_cast<INT_PTR>(GetPropW(field, kTextDropProperty)));
+}
+
+LRESULT CALLBACK FieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto previous = reinterpret_cast<WNDPROC>(GetPropW(field, kFieldProcedureProperty));
+  const int drop = TextDrop(field);
+  switch (message) {
+    case WM_NCCALCSIZE: {
+      const LRESULT answer = CallWindowProcW(previous, field, message, wParam, lParam);
+      RECT* client = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                     : reinterpret_cast<RECT*>(lParam);
+      client->top = std::min(client->top + drop, client->bottom);
+      return answer;
+    }
+    case WM_NCPAINT: {
+      const LRESULT answer = CallWindowProcW(previous, field, message, wParam, lParam);
+      if (drop > 0) {
+        // The strip above the text in the field's own background, as its parent gives it.
+        RECT outer{};
+        GetWindowRect(field, &outer);
+        RECT client{};
+        GetClientRect(field, &client);
+        MapWindowPoints(field, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        const RECT strip{client.left - outer.left, client.top - drop - outer.top,
+                         client.right - outer.left, client.top - outer.top};
+        HDC device = GetWindowDC(field);
+        const bool readOnly = (GetWindowLongW(field, GWL_STYLE) & ES_READONLY) != 0;
+        auto* brush = reinterpret_cast<HBRUSH>(
+            SendMessageW(GetParent(field), readOnly ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                         reinterpret_cast<WPARAM>(device), reinterpret_cast<LPARAM>(field)));
+        FillRect(device, &strip, brush != nullptr ? brush : GetSysColorBrush(COLOR_WINDOW));
+        ReleaseDC(field, device);
+      }
+      return answer;
+    }
+    case WM_NCHITTEST: {
+      // A click on the strip is a click on the text.
+      const LRESULT answer = CallWindowProcW(previous, field, message, wParam, lParam);
+      POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      ScreenToClient(field, &at);
+      RECT client{};
+      GetClientRect(field, &client);
+      if (answer != HTCLIENT && at.y < 0 && at.y >= -drop && at.x >= 0 && at.x < client.right) {
+        return HTCLIENT;
+      }
+      return answer;
+    }
+    case EM_SETREADONLY: {
+      // The strip takes the field's new background.
+      const LRESULT answer = CallWindowProcW(previous, field, message, wParam, lParam);
+      RedrawWindow(field, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+      return answer;
+    }
+    case WM_NCDESTROY:
+      RemovePropW(field, kTextDropProperty);
+      RemovePropW(field, kFieldProcedureProperty);
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcW(previous, field, message, wParam, lParam);
+}
+
+void LetTextDown(HWND field, int drop) {
+  SetPropW(field, kTextDropProperty, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(drop)));
+  SetWindowPos(field, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int AscentIn(HWND window, HFONT font) {
+  HDC device = GetDC(window);
+  HGDIOBJ previous = SelectObject(device, font);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(device, &metrics);
+  SelectObject(device, previous);
+  ReleaseDC(window, device);
+  return metrics.tmAscent;
+}
+
 bool IsEdit(HWND window) {
   return _wcsicmp(ClassOf(window).c_str(), L"Edit") == 0;
 }
@@ -92,6 +177,7 @@ DescribedControls::~DescribedControls() {
   // The controls go with their window; the fonts and brushes they used are deleted after them.
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
   DeleteNarrowedFonts();
+  for (HFONT font : fitted_) DeleteObject(font);
 }
 
 int DescribedControls::IdentifierOf(std::size_t index) {
@@ -125,6 +211,11 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
     }
     if (made == nullptr) continue;
     controls_.emplace_back(control, made);
+    if (control->kind == ControlKind::entryField) {
+      SetPropW(made, kFieldProcedureProperty,
+               reinterpret_cast<HANDLE>(GetWindowLongPtrW(made, GWLP_WNDPROC)));
+      SetWindowLongPtrW(made, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&FieldProcedure));
+    }
     if (control->kind == ControlKind::entryField || control->kind == ControlKind::textBox ||
         control->kind == ControlKind::picture) {
       auto facts = std::make_unique<AccessibleFacts>();
@@ -137,6 +228,40 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
     }
     SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
                  FALSE);
+  }
+  AlignBaselines();
+}
+
+void DescribedControls::AlignBaselines() {
+  for (const auto& [control, field] : controls_) {
+    if (control->kind != ControlKind::entryField || control->labelledBy.empty()) continue;
+    const ControlDescription* captionDescription = FindControl(*window_, control->labelledBy);
+    HWND caption = Find(control->labelledBy);
+    if (captionDescription == nullptr || caption == nullptr) continue;
+    LetTextDown(field, 0);
+    RECT text{};
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    POINT textTop{0, text.top};
+    MapWindowPoints(field, parent_, &textTop, 1);
+    RECT captionPlace{};
+    GetWindowRect(caption, &captionPlace);
+    MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&captionPlace), 2);
+    // The caption draws its text at its top.
+    const int apart = captionPlace.top +
+                      AscentIn(caption, fonts_.Font(captionDescription->font, ratio_)) -
+                      (textTop.y + AscentIn(field, fonts_.Font(control->font, ratio_)));
+    // No further down than the middle of the field.
+    RECT client{};
+    GetClientRect(field, &client);
+    HDC device = GetDC(field);
+    HGDIOBJ previous = SelectObject(device, fonts_.Font(control->font, ratio_));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(field, device);
+    const int middle =
+        std::max(0, static_cast<int>((client.bottom - metrics.tmHeight) / 2 - text.top));
+    LetTextDown(field, std::clamp(apart, 0, middle));
   }
 }
 
@@ -152,7 +277,77 @@ void DescribedControls::LayOut(const PixelRatio& ratio) {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.Font(control->font, ratio)),
                  TRUE);
   }
+  std::vector<HFONT> fitted;
+  fitted.swap(fitted_);
+  FitTextBoxes();
+  AlignBaselines();
   // The old fonts are deleted once no control uses them.
+  for (HFONT font : fitted) DeleteObject(font);
+}
+
+void DescribedControls::FitTextBoxes() {
+  for (const auto& [control, window] : controls_) {
+    if (control->kind == ControlKind::textBox) FitTextBox(*control, window);
+  }
+}
+
+void DescribedControls::FitTextBox(const ControlDescription& control, HWND box) {
+  const int length = GetWindowTextLengthW(box);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box, text.data(), length + 1)));
+  // Its lines; blanks at a line's end take no room there.
+  std::vector<std::wstring> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(L"\r\n", start);
+    std::wstring line = text.substr(start, end == std::wstring::npos ? end : end - start);
+    while (!line.empty() && line.back() == L' ') line.pop_back();
+    lines.push_back(std::move(line));
+    if (end == std::wstring::npos) break;
+    start = end + 2;
+  }
+  HFONT regular = fonts_.Font(control.font, ratio_);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(regular), FALSE);
+  RECT area{};
+  SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  // A pixel is kept for the caret.
+  const int width = area.right - area.left - 1;
+  const int height = area.bottom - area.top;
+  LOGFONTW face{};
+  GetObjectW(regular, sizeof face, &face);
+  HDC device = GetDC(box);
+  HGDIOBJ previous = SelectObject(device, regular);
+  HFONT fitted = regular;
+  for (;;) {
+    SelectObject(device, fitted);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    int widest = 0;
+    for (const std::wstring& line : lines) {
+      SIZE extent{};
+      GetTextExtentPoint32W(device, line.c_str(), static_cast<int>(line.size()), &extent);
+      widest = std::max(widest, static_cast<int>(extent.cx));
+    }
+    const bool tall = static_cast<int>(lines.size()) * metrics.tmHeight > height;
+    const LONG average = face.lfWidth != 0 ? face.lfWidth : metrics.tmAveCharWidth;
+    if (tall && face.lfHeight < -1) {
+      ++face.lfHeight;  // a pixel smaller: the height is given negative
+      face.lfWidth = 0;
+    } else if (!tall && widest > width && average > 1) {
+      face.lfWidth = average - 1;
+    } else {
+      break;
+    }
+    HFONT next = CreateFontIndirectW(&face);
+    if (next == nullptr) break;
+    SelectObject(device, next);
+    if (fitted != regular) DeleteObject(fitted);
+    fitted = next;
+  }
+  SelectObject(device, previous);
+  ReleaseDC(box, device);
+  if (fitted == regular) return;
+  fitted_.push_back(fitted);
+  SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(fitted), TRUE);
 }
 
 HWND DescribedControls::Find(std::string_view name) const {
@@ -384,6 +579,12 @@ bool HandleDialogKeys(MSG& message) {
   if (message.message == WM_KEYDOWN && message.wParam == 'A' && control && !alt &&
       IsEdit(message.hwnd)) {
     SendMessageW(message.hwnd, EM_SETSEL, 0, -1);
+    return true;
+  }
+  // Ctrl+P prints from anywhere in the main window, as in every program that prints.
+  if (name == main && message.message == WM_KEYDOWN && message.wParam == 'P' &&
+      (GetKeyState(VK_CONTROL) & 0x8000) != 0 && (GetKeyState(VK_MENU) & 0x8000) == 0) {
+    SendMessageW(root, WM_COMMAND, MAKEWPARAM(kPrintCommand, 1), 0);
     return true;
   }
   // Enter presses the focused push button however it took the focus (a click, Tab, a command),

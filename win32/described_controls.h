@@ -36,6 +36,11 @@ class DescribedControls {
   // Places every control and gives it its font again at another ratio.
   void LayOut(const PixelRatio& ratio);
 
+  // Fits each text box's lines to the box, which has no scroll bars: the face made smaller a
+  // pixel at a time while the lines are taller than the box, then narrowed, as a caption's is,
+  // while a line would wrap. Done again by LayOut; called once a box has its text.
+  void FitTextBoxes();
+
   // A control by its described name; null if there is none.
   HWND Find(std::string_view name) const;
   // The described control a child window is; null for any other.
@@ -65,6 +70,10 @@ class DescribedControls {
   HFONT NarrowedFont(const ControlDescription& control, const std::wstring& text, HDC device,
                      int width);
   void DeleteNarrowedFonts();
+  void FitTextBox(const ControlDescription& control, HWND box);
+  // Lets each field's text down onto its caption's baseline, as far as the middle of the field:
+  // a field's text stands at its top, the caption's lower at other resolutions than 96 per inch.
+  void AlignBaselines();
 
   const WindowDescription* window_ = nullptr;
   HWND parent_ = nullptr;
@@ -73,6 +82,8 @@ class DescribedControls {
   std::vector<std::pair<const ControlDescription*, HWND>> controls_;
   std::vector<std::pair<Color, HBRUSH>> brushes_;
   std::vector<std::pair<const ControlDescription*, HFONT>> narrowed_;
+  // The fonts the text boxes were fitted with, deleted once they have others.
+  std::vector<HFONT> fitted_;
   // What the fields, text boxes and the picture tell screen readers, for as long as they live.
   std::vector<std::pair<HWND, std::unique_ptr<AccessibleFacts>>> accessible_;
 };
@@ -95,6 +106,8 @@ DescribedWindow MakeDescribedWindow(const WindowDescription& described, DWORD st
 // arrows and mnemonics, Ctrl+A in a field; Esc does nothing) before the message is dispatched;
 // true if it was handled.
 bool HandleDialogKeys(MSG& message);
+// The command the main window receives for Ctrl+P: "Tisk…" of the picture's menu.
+inline constexpr int kPrintCommand = 2003;
 
 // A menu, or a menu bar, with the described items, each with its key; item i answers with
 // identifierBase + i.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/drawing_description.h"
+#include "app/printed_page.h"
 #include "app/window_description.h"
 #include "files/wide_text.h"
 #include "win32/accessibility.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
 constexpr int kMainMenuIdentifiers = 1000;
 constexpr int kPictureMenuIdentifiers = 2000;
+// "Tisk…", the picture menu's fourth item, is the command Ctrl+P sends too.
+static_assert(kPrintCommand == kPictureMenuIdentifiers + 3);
 
 std::wstring WindowText(HWND control) {
   const int length = GetWindowTextLengthW(control);
@@ -323,6 +326,17 @@ void TForm1::Ulozitobrazek1Click() {
 #endif
 }
 
+void TForm1::Tisk1Click() {
+  HDC printer = print_.choosePrinter(window_);
+  if (printer == nullptr) return;
+  const double ratio = PrintPixelRatio(print_.deviceCaps(printer, LOGPIXELSY));
+  const PrintedPage page =
+      MakePrintedPage(document_, obrazek.IsVisible() && obrazek.HasBitmap(), ratio);
+  const bool printed = PrintPage(page, printer, print_);
+  DeleteDC(printer);
+  if (!printed) boxes_.ShowInformation(window_, kPrintFailedText);
+}
+
 void TForm1::FormCloseQuery(bool& CanClose) {
   CanClose = boxes_.Confirm(window_, kCloseQuestion);
 }
@@ -364,6 +378,9 @@ void TForm1::Command(int identifier, HWND control, int notification) {
       break;
     case kPictureMenuIdentifiers + 2:
       Tabulkahodnot1Click();
+      break;
+    case kPrintCommand:
+      Tisk1Click();
       break;
     default:
       break;

@@ -17,6 +17,7 @@
 #include "win32/described_controls.h"
 #include "win32/message_boxes.h"
 #include "win32/picture_control.h"
+#include "win32/printing.h"
 
 namespace pramik {
 
@@ -61,6 +62,11 @@ class TForm1 {
   void Tabulkahodnot1Click();
   // The table window, once it has been opened; it follows every command from then on.
   TForm3* TableWindow() const { return Form3.get(); }
+  // "Tisk…" of the picture's menu, and Ctrl+P anywhere in the window: the printed page through
+  // the print dialog, its picture drawn at the printer's resolution.
+  void Tisk1Click();
+  // The calls printing goes through: the system's unless replaced.
+  void SetPrintCalls(PrintCalls calls) { print_ = std::move(calls); }
   // Every close request comes here first; CanClose is what the user answered.
   void FormCloseQuery(bool& CanClose);
 
@@ -119,6 +125,7 @@ class TForm1 {
   // What was drawn on the picture: replayed at another resolution, and the strokes of the SVG.
   PlotDocument document_;
   SavePathChooser chooseSavePath_;
+  PrintCalls print_ = SystemPrintCalls();
   std::function<void()> destroyed_;
   // The control that had the focus when the window was last left.
   HWND focus_ = nullptr;

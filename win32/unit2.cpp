@@ -39,6 +39,7 @@ TForm2::TForm2(HWND owner) : owner_(owner) {
   Memo1 = controls_.Find("Memo1");
   Button1 = controls_.Find("Button1");
   SetWindowTextW(Memo1, AboutText().c_str());
+  controls_.FitTextBoxes();
   focus_ = Memo1;
 }
 

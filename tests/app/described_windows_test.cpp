@@ -263,14 +263,17 @@ TEST(DescribedWindowsTest, TheBoxesTexts) {
 
 TEST(DescribedWindowsTest, ThePicturesOwnMenu) {
   const MenuDescription& menu = PictureMenu();
-  ASSERT_EQ(menu.items.size(), 3u);
+  ASSERT_EQ(menu.items.size(), 4u);
   EXPECT_EQ(menu.items[0].caption, "Kopírovat obrázek");
   EXPECT_EQ(menu.items[1].caption, "Uložit obrázek…");
   EXPECT_EQ(menu.items[2].caption, "Tabulka hodnot");
-  // Copying and saving have their keys while the picture has the focus; the table has none.
+  EXPECT_EQ(menu.items[3].caption, "Tisk…");
+  // Copying and saving have their keys while the picture has the focus; the table has none, and
+  // printing's Ctrl+P is the whole window's.
   EXPECT_EQ(ShortcutText(menu.items[0]), "Ctrl+C");
   EXPECT_EQ(ShortcutText(menu.items[1]), "Ctrl+S");
   EXPECT_EQ(ShortcutText(menu.items[2]), "");
+  EXPECT_EQ(ShortcutText(menu.items[3]), "");
 }
 
 }  // namespace

@@ -129,9 +129,16 @@ TEST(WindowDescriptionTest, TheTableWindowStandsBesideTheMainWindowAndIsOpenedFr
     EXPECT_EQ(control->font, (FontDescription{11, false}));
   }
   EXPECT_EQ(FindControl(window, "Tabulka1")->accessibleName, "Tabulka hodnot");
-  ASSERT_EQ(PictureMenu().items.size(), 3u);
+  ASSERT_EQ(PictureMenu().items.size(), 4u);
   EXPECT_EQ(PictureMenu().items[2].name, "Tabulkahodnot1");
   EXPECT_EQ(PictureMenu().items[2].caption, "Tabulka hodnot");
+  EXPECT_EQ(PictureMenu().items[3].name, "Tisk1");
+  EXPECT_EQ(PictureMenu().items[3].caption, "Tisk…");
+  // The page's adds the link after the picture.
+  ASSERT_EQ(PagePictureMenu().items.size(), 5u);
+  EXPECT_EQ(PagePictureMenu().items[1].name, "Kopirovatodkaz1");
+  EXPECT_EQ(PagePictureMenu().items[1].caption, "Kopírovat odkaz");
+  EXPECT_EQ(PagePictureMenu().items[2].caption, "Uložit obrázek…");
 }
 
 TEST(WindowDescriptionTest, EachRoleHasOneFieldNamedByACaption) {

@@ -406,11 +406,11 @@ def main():
         # The table of values, from the picture's menu: a dialog of its own beside the main
         # window, whose table a screen reader walks cell by cell, each column named by its
         # equation: pramik-plot's CSV for the same line.
-        # Qt gives the open menu no place on the bus, so its last item is chosen by the keys a
-        # sighted user presses: Up from the top comes round to it.
+        # Qt gives the open menu no place on the bus, so the item is chosen by the keys a sighted
+        # user presses: Up from the top comes round to the last, Tisk…, and once more to it.
         right_click(display, picture)
         check(wait_for(lambda: menu_shown(display)), "a right click on the picture opens its menu")
-        subprocess.run(["xdotool", "key", "--delay", "100", "Up", "Return"],
+        subprocess.run(["xdotool", "key", "--delay", "100", "Up", "Up", "Return"],
                        env=environment, check=False, timeout=20)
         table_window = wait_for(lambda: window_named("Tabulka hodnot", pyatspi.ROLE_DIALOG))
         if check(table_window is not None, "the table window is a dialog named 'Tabulka hodnot'"):

@@ -86,6 +86,23 @@ TEST(ParseCommandLineTest, HelpAndVersionWinOverTheRest) {
             InformationRequest::version);
 }
 
+// A link's steps become the texts of each Kreslení, typed over the window's initial texts; the
+// whole address may be given.
+TEST(ParseCommandLineTest, LinkGivesTheTextsOfEachDrawing) {
+  const auto drawn = [](const std::string& link) {
+    return DrawnTexts(ExpectOptions({"--link=" + link, "-o", "a.csv"}));
+  };
+  EXPECT_EQ(drawn("line=1,%200&y=-1,1&line=2,3&line=4,5"),
+            (std::vector<PlotTexts>{{"1", " 0", "-5", "5", "-10", "10"},
+                                    {"2", "3", "-5", "5", "-1", "1"},
+                                    {"4", "5", "-5", "5", "-1", "1"}}));
+  EXPECT_EQ(drawn("https://example.org/pramik/#x=-8,8&line=1,2"),
+            (std::vector<PlotTexts>{{"1", "2", "-8", "8", "-10", "10"}}));
+  EXPECT_EQ(
+      DrawnTexts(ExpectOptions({"--line=1,2", "--y=-1,1", "--line=3,4", "-o", "a.png"})),
+      (std::vector<PlotTexts>{{"1", "2", "-5", "5", "-1", "1"}, {"3", "4", "-5", "5", "-1", "1"}}));
+}
+
 struct UsageCase {
   Arguments arguments;
   std::string message;
@@ -156,6 +173,16 @@ TEST(ParseCommandLineTest, WrongCommandLinesSayWhatIsWrong) {
       {{"--scale=1.5", "--size=6000x2", "-o", "a.png"},
        "--size times --scale makes the PNG 9000x3 pixels; at most 8192 a side and 33554432 "
        "pixels in all"},
+      {{"--link=line=1,2", "--link=line=1,2", "-o", "a.png"}, "--link given more than once"},
+      {{"--link=line=1,2", "--line=1,2", "-o", "a.png"},
+       "--link holds the lines and limits: give no --line, --x or --y with it"},
+      {{"--y=-1,1", "--link=line=1,2", "-o", "a.png"},
+       "--link holds the lines and limits: give no --line, --x or --y with it"},
+      {{"--link=", "-o", "a.png"}, "--link needs x=XMIN,XMAX&y=YMIN,YMAX&line=A,B&line=A,B..."},
+      {{"--link=line=1,2&size=3x4", "-o", "a.png"},
+       "--link: Odkaz nelze otevřít: není ve tvaru #x=Xmin,Xmax&y=Ymin,Ymax&line=a,b&line=a,b…"},
+      {{"--link=line=%C5,3", "-o", "a.png"},
+       "--link: Odkaz nelze otevřít: obsahuje znaky, které nelze přečíst."},
       {{"--bogus", "-o", "a.png"}, "unknown option: --bogus"},
       {{"-o", "a.png", "b.png"}, "unexpected argument: b.png"},
   };

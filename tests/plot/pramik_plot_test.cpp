@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "tests/support/awkward_texts.h"
 
@@ -56,8 +57,8 @@ QSize PngSize(const QByteArray& bytes) {
 }
 
 const QString kUsage = QStringLiteral(
-    "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--size=WxH] "
-    "[--scale=R] -o FILE.png|FILE.svg|FILE.csv\n");
+    "usage: pramik-plot [--line=A,B]... [--x=XMIN,XMAX] [--y=YMIN,YMAX] [--link=FRAGMENT] "
+    "[--size=WxH] [--scale=R] -o FILE.png|FILE.svg|FILE.csv\n");
 
 }  // namespace
 
@@ -138,6 +139,14 @@ class PramikPlotTest : public QObject {
     }
     row("unknown option", QStringList{"--dpi=300"} + svg, 64,
         "pramik-plot: unknown option: --dpi=300\n" + kUsage, true);
+    // A link's texts meet the same validation; a link that is none is a wrong command line.
+    row("link with a wrong a", QStringList{"--link=line=x,3"} + png, 1, "Chybně zadaný údaj a\n");
+    row("link's second line faults", QStringList{"--link=line=1,2&x=-1E5000,1E5000&line=1,2"} + png,
+        2, "Floating point overflow.\n", true);
+    row("link of another form", QStringList{"--link=line=1,2&line"} + png, 64,
+        "pramik-plot: --link: Odkaz nelze otevřít: není ve tvaru "
+        "#x=Xmin,Xmax&y=Ymin,Ymax&line=a,b&line=a,b…\n",
+        false, false);
     row("other ending", {"-o", "{out}.pdf"}, 64,
         "pramik-plot: the output file must end in .png, .svg or .csv: ", false, false);
 
@@ -330,6 +339,75 @@ class PramikPlotTest : public QObject {
     QTemporaryDir folder;
     const QString output = folder.filePath(QStringLiteral("graf.png"));
     const Run run = RunPlot({QStringLiteral("--line=") + line, QStringLiteral("-o"), output}, {});
+    if (outcome == QStringLiteral("drawn")) {
+      QCOMPARE(run.exitCode, 0);
+      QVERIFY(QFile::exists(output));
+      return;
+    }
+    QCOMPARE(run.exitCode, outcome == QStringLiteral("fault") ? 2 : 1);
+    QCOMPARE(run.standardError, message + QLatin1Char('\n'));
+    QVERIFY(!QFile::exists(output));
+  }
+
+  // A worksheet script and a link agree: --link draws what the same lines and limits draw, as
+  // a PNG, an SVG and a table; the whole address may be given.
+  void linkDrawsAsTheOptions_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("png") << QStringLiteral("graf.png");
+    QTest::newRow("png at 2") << QStringLiteral("graf.png");
+    QTest::newRow("svg") << QStringLiteral("graf.svg");
+    QTest::newRow("csv") << QStringLiteral("graf.csv");
+  }
+  void linkDrawsAsTheOptions() {
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString fromOptions = folder.filePath(QStringLiteral("options-") + file);
+    const QString fromLink = folder.filePath(QStringLiteral("link-") + file);
+    const QString fromAddress = folder.filePath(QStringLiteral("address-") + file);
+    QStringList scale;
+    if (QString::fromLatin1(QTest::currentDataTag()).endsWith(QStringLiteral(" 2"))) {
+      scale << QStringLiteral("--scale=2");
+    }
+    QCOMPARE(RunPlot(scale + QStringList{"--x=-8,8", "--y=-6,6", "--line=-0.5,-4", "--line=1,0",
+                                         "-o", "{out}"},
+                     fromOptions)
+                 .exitCode,
+             0);
+    QCOMPARE(
+        RunPlot(scale + QStringList{"--link=x=-8,8&y=-6,6&line=-0.5,-4&line=1,0", "-o", "{out}"},
+                fromLink)
+            .exitCode,
+        0);
+    QCOMPARE(RunPlot(scale + QStringList{"--link=https://example.org/pramik/"
+                                         "#y=-6,6&x=-8,8&line=-0.5,-4&line=1,0",
+                                         "-o", "{out}"},
+                     fromAddress)
+                 .exitCode,
+             0);
+    QVERIFY(!Contents(fromOptions).isEmpty());
+    QCOMPARE(Contents(fromLink), Contents(fromOptions));
+    QCOMPARE(Contents(fromAddress), Contents(fromOptions));
+  }
+
+  // The awkward texts percent-encoded in a link, a NUL too: the outcome of the same typing.
+  void awkwardTextsInALink_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("message");
+    for (const pramik::testing::AwkwardText& text : pramik::testing::AwkwardTexts()) {
+      QTest::newRow(qPrintable(text.name))
+          << QStringLiteral("line=") + QString::fromLatin1(QUrl::toPercentEncoding(text.a)) +
+                 QLatin1Char(',') + QString::fromLatin1(QUrl::toPercentEncoding(text.b))
+          << text.outcome << text.message;
+    }
+  }
+  void awkwardTextsInALink() {
+    QFETCH(QString, link);
+    QFETCH(QString, outcome);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("graf.png"));
+    const Run run = RunPlot({QStringLiteral("--link=") + link, QStringLiteral("-o"), output}, {});
     if (outcome == QStringLiteral("drawn")) {
       QCOMPARE(run.exitCode, 0);
       QVERIFY(QFile::exists(output));

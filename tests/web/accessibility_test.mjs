@@ -74,6 +74,8 @@ describe('the page in Chromium\'s accessibility tree', () => {
       await page.click('#Button1');
       await page.focus('#obrazek');
       await page.keyboard.press('Shift+F10');
+      // Up comes round to the last item, Tisk…, and once more to Tabulka hodnot.
+      await page.keyboard.press('ArrowUp');
       await page.keyboard.press('ArrowUp');
       await page.keyboard.press('Enter');
       await page.waitForSelector('#Form3[open]');

@@ -419,6 +419,186 @@ describe(`the page in ${engineName}`, () => {
       return [...table.rows].map((row) => [...row.cells].map((cell) => cell.textContent));
     });
 
+  // A link: the page opened with it does what the same typing does, and, without a fault, draws
+  // pramik-plot --link's picture. `typing` is the pupil's: per drawing, whether "Nové zadání"
+  // comes first and the texts typed (undefined where a field is left as it is); `boxes` the
+  // texts of the boxes the opening shows, in order.
+  const drawnMarks = (page) => page.evaluate(() => performance.getEntriesByName('pramik:drawn').length);
+
+  async function typeAsAPupil(page, typing, boxes) {
+    const shown = [];
+    for (const { newInput, texts } of typing) {
+      if (newInput) await page.click('#Button2');
+      await setFields(page, texts);
+      const before = await drawnMarks(page);
+      await draw(page);
+      await waitFor(page, (before) => performance.getEntriesByName('pramik:drawn').length > before, before, {
+        what: 'the drawing',
+      });
+      if (shown.length < boxes.length && (await isOpen(page, 'MessageBox'))) {
+        shown.push((await shownBox(page)).text);
+        await page.press('Enter');
+        await boxClosed(page);
+      }
+    }
+    return shown;
+  }
+
+  // What a page shows: its picture, its fields and its table.
+  const pageState = async (page) => ({
+    picture: await canvasPicture(page),
+    fields: await fieldTexts(page),
+    table: await shownTableRows(page),
+  });
+  const shownTableRows = (page) =>
+    page.evaluate(() => [...document.getElementById('Tabulka1').rows].map((row) => [...row.cells].map((cell) => cell.textContent)));
+
+  // Each link on an address of its own: WebKit's driver opens it in the same window, where only
+  // another fragment would not load the page again.
+  let linksOpened = 0;
+  async function openLink(fragment, boxes) {
+    linksOpened += 1;
+    const page = await engine.open(`${server.base}pramik.html?${linksOpened}#${fragment}`);
+    await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
+    const shown = [];
+    for (let i = 0; i < boxes.length; ++i) {
+      shown.push((await shownBox(page)).text);
+      await page.press('Enter');
+      await boxClosed(page);
+    }
+    await waitFor(page, () => performance.getEntriesByName('pramik:link-opened').length > 0, undefined, {
+      what: 'the link to be opened',
+    });
+    assert.equal(await isOpen(page, 'MessageBox'), false, 'no further box');
+    return { page, shown };
+  }
+
+  // A text percent-encoded as UTF-8 the way the page's own encoder gives it (a lone surrogate as
+  // U+FFFD, as a field hands it over).
+  const encoded = (text) => [...new TextEncoder().encode(text)].map((byte) => `%${byte.toString(16).padStart(2, '0')}`).join('');
+
+  const asHandedOn = (text) => new TextDecoder().decode(new TextEncoder().encode(text));
+
+  const kLinkCases = [
+    {
+      name: 'two lines on other limits',
+      fragment: 'x=-8,8&y=-6,6&line=-0.5,-4&line=1,0',
+      typing: [{ texts: ['-0.5', '-4', '-8', '8', '-6', '6'] }, { newInput: true, texts: ['1', '0'] }],
+      boxes: [],
+      plot: ['--x=-8,8', '--y=-6,6', '--line=-0.5,-4', '--line=1,0'],
+    },
+    { name: 'a wrong a draws nothing', fragment: 'line=x,3', typing: [{ texts: ['x', '3'] }], boxes: ['Chybně zadaný údaj a'] },
+    {
+      name: 'a wrong limit pair',
+      fragment: 'x=-5,4&line=1,2',
+      typing: [{ texts: ['1', '2', '-5', '4'] }],
+      boxes: ['Chybně zadaný údaj Xmax'],
+    },
+    {
+      name: 'a wrong entry ends the opening',
+      fragment: 'line=1,2&line=1,y&line=2,2',
+      typing: [{ texts: ['1', '2'] }, { newInput: true, texts: ['1', 'y'] }],
+      boxes: ['Chybně zadaný údaj b'],
+    },
+    {
+      name: 'new limits between lines, typed without Nové zadání',
+      fragment: 'line=1,2&y=-3,3&line=2,1&line=3,0&x=-1,1&line=-1,1',
+      typing: [
+        { texts: ['1', '2'] },
+        { texts: ['2', '1', undefined, undefined, '-3', '3'] },
+        { newInput: true, texts: ['3', '0'] },
+        { texts: ['-1', '1', '-1', '1'] },
+      ],
+      boxes: [],
+      plotPicture: true,
+    },
+    {
+      name: 'a faulting line gives its box and the lines after it are drawn',
+      fragment: 'line=1,2&x=-1E5000,1E5000&line=1,2&x=-5,5&line=2,-1',
+      typing: [{ texts: ['1', '2'] }, { texts: ['1', '2', '-1E5000', '1E5000'] }, { texts: ['2', '-1', '-5', '5'] }],
+      boxes: ['Floating point overflow.'],
+    },
+    ...awkwardTexts.map(({ name, a, b, outcome, message }) => ({
+      name: `awkward text: ${name}`,
+      fragment: `line=${encoded(a)},${encoded(b)}`,
+      typing: [{ texts: [a, b] }],
+      boxes: outcome === 'drawn' ? [] : [message],
+      plot: outcome === 'drawn' ? ['--line=-2,3'] : undefined,
+    })),
+    { name: 'another form', fragment: 'section-2', typing: [], boxes: ['Odkaz nelze otevřít: není ve tvaru #x=Xmin,Xmax&y=Ymin,Ymax&line=a,b&line=a,b…'] },
+    { name: 'undecodable', fragment: 'line=%C5,3', typing: [], boxes: ['Odkaz nelze otevřít: obsahuje znaky, které nelze přečíst.'] },
+    { name: 'over-long', fragment: `line=1,${'0'.repeat(65536)}`, typing: [], boxes: ['Odkaz nelze otevřít: je delší než 65536 znaků.'] },
+  ];
+
+  for (const { name, fragment, typing, boxes, plot, plotPicture: samePlot } of kLinkCases) {
+    check(`a link opens as the same typing: ${name}`, async (typed) => {
+      // A fragment that is no link is nothing a pupil types: its box is the opening's own.
+      const typedBoxes = typing.length === 0 ? [] : boxes;
+      assert.deepEqual(await typeAsAPupil(typed, typing, typedBoxes), typedBoxes);
+      const expected = await pageState(typed);
+      const { page, shown } = await openLink(fragment, boxes);
+      try {
+        assert.deepEqual(shown, boxes);
+        const opened = await pageState(page);
+        assert.deepEqual(pictureDifferences(opened.picture, expected.picture), []);
+        assert.ok(opened.picture.alpha.equals(expected.picture.alpha), 'the same pixels painted');
+        // A field hands a lone surrogate on as U+FFFD, which is what a link can hold.
+        assert.deepEqual(opened.fields, expected.fields.map(asHandedOn));
+        assert.deepEqual(opened.table, expected.table);
+        if (typing.length === 0) assert.deepEqual(opened.fields, kInitialTexts);
+        if (plot) assert.deepEqual(pictureDifferences(opened.picture, plotPicture(plot)), []);
+        if (plot || samePlot) {
+          assert.deepEqual(pictureDifferences(opened.picture, plotPicture([`--link=${fragment}`])), []);
+        }
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  check('Kopírovat odkaz copies the address of every drawing, which reopens the same picture', async (page) => {
+    await page.evaluate(() => {
+      window.pramikCopied = [];
+      const clipboard = { writeText: async (text) => window.pramikCopied.push(text) };
+      Object.defineProperty(navigator, 'clipboard', { value: clipboard, configurable: true });
+    });
+    const boxes = ['Chybně zadaný údaj a', 'Floating point overflow.'];
+    assert.deepEqual(
+      await typeAsAPupil(
+        page,
+        [
+          { texts: ['-0.5', '-4', '-8', '8', '-6', '6'] },
+          { newInput: true, texts: ['1', '0'] },
+          { texts: ['0', '1'] },
+          { texts: ['2', '1', ' -4', '4'] },
+          { texts: ['1', '1', '-1E5000', '1E5000'] },
+          { texts: ['3', '+1', '-5', '5'] },
+        ],
+        boxes,
+      ),
+      boxes,
+    );
+    await openMenuFromTheKeyboard(page);
+    await page.press('ArrowDown');
+    assert.equal(await focusedId(page), 'Kopirovatodkaz1');
+    await page.press('Enter');
+    await waitFor(page, () => window.pramikCopied.length === 1, undefined, { what: 'the link on the clipboard' });
+    const link = await page.evaluate(() => window.pramikCopied[0]);
+    assert.equal(
+      link,
+      `${server.base}pramik.html#x=-8,8&y=-6,6&line=-0.5,-4&line=1,0&x=%20-4,4&line=2,1&x=-1E5000,1E5000&line=1,1&x=-5,5&line=3,%2B1`,
+    );
+    const expected = await pageState(page);
+    const opened = await openLink(link.slice(link.indexOf('#') + 1), ['Floating point overflow.']);
+    try {
+      const state = await pageState(opened.page);
+      assert.deepEqual(pictureDifferences(state.picture, expected.picture), []);
+      assert.deepEqual(state.table, expected.table);
+    } finally {
+      await opened.page.close();
+    }
+  });
+
   const menuShown = (page) => page.evaluate(() => !document.getElementById('PopupMenu1').hidden);
 
   // The files the picture's menu hands to the browser to download, caught as they are made.
@@ -448,6 +628,7 @@ describe(`the page in ${engineName}`, () => {
       window.pramikDownloads = [];
       window.pramikDownloadNames = [];
     });
+    await page.press('ArrowDown');
     await page.press('ArrowDown');
     await page.press('Enter');
     await waitFor(page, () => !document.getElementById('UlozitPng').hidden, undefined, {
@@ -491,7 +672,7 @@ describe(`the page in ${engineName}`, () => {
       await page.evaluate(() =>
         [...document.getElementById('PopupMenu1').children].filter((item) => !item.hidden).map((item) => item.textContent),
       ),
-      ['Kopírovat obrázek', 'Uložit obrázek…', 'Tabulka hodnot'],
+      ['Kopírovat obrázek', 'Kopírovat odkaz', 'Uložit obrázek…', 'Tabulka hodnot', 'Tisk…'],
     );
     assert.equal(await focusedId(page), 'Kopirovatobrazek1');
     await page.press('Escape');
@@ -524,7 +705,9 @@ describe(`the page in ${engineName}`, () => {
     await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the menu after a long press' });
     await page.evaluate(() => document.querySelector('#Form1 .client').dispatchEvent(new PointerEvent('pointerup', { bubbles: true })));
 
-    // The table, chosen from the keyboard.
+    // The table, chosen from the keyboard (up goes round to the last item, Tisk…).
+    await page.press('ArrowUp');
+    assert.equal(await focusedId(page), 'Tisk1');
     await page.press('ArrowUp');
     assert.equal(await focusedId(page), 'Tabulkahodnot1');
     await page.press('Enter');
@@ -538,18 +721,12 @@ describe(`the page in ${engineName}`, () => {
       await page.evaluate(() => [...document.querySelectorAll('#Tabulka1 thead th')].map((th) => th.scope)),
       ['col', 'col', 'col'],
     );
-    // Not modal: the main window goes on; Esc leaves the table open. On this 1024 x 768 screen
-    // the table is a sheet over the lower part, over the main window's buttons: they are pressed
-    // from the keyboard.
+    // Not modal: the main window goes on; Esc leaves the table open.
     await page.press('Escape');
     assert.equal(await isOpen(page, 'Form3'), true);
-    const pressButton = async (id) => {
-      await page.evaluate((id) => document.getElementById(id).focus(), id);
-      await page.press('Enter');
-    };
-    await pressButton('Button2');
+    await page.click('#Button2');
     await setFields(page, ['1', '0']);
-    await pressButton('Button1');
+    await draw(page);
     await waitFor(page, () => document.querySelectorAll('#Tabulka1 thead th').length === 4, undefined, {
       what: 'the new column',
     });
@@ -557,7 +734,7 @@ describe(`the page in ${engineName}`, () => {
       await shownTable(page),
       csvRecords(plotFile([...lines, '--line=1,0'], 't.csv').toString('utf8')),
     );
-    await pressButton('Button4');
+    await page.click('#Button4');
     assert.deepEqual(await shownTable(page), []);
     assert.equal(
       await page.evaluate(() => document.getElementById('Form3Label1').textContent),

@@ -236,17 +236,20 @@ describe(`the page's two layouts in ${engineName}`, () => {
         await waitFor(page, () => !document.getElementById('Form2').open, undefined, { what: 'the About window to close' });
 
         // The table of values, from the picture's menu: beside the window where the screen holds
-        // it whole (1198 x 574 CSS px), a sheet over the lower part of the screen elsewhere; its
-        // menu items and button within reach.
+        // it whole (1198 x 574 CSS px), a panel at the right edge on a smaller desktop screen, a
+        // sheet over the lower part of the screen in the narrow layouts; its menu items and
+        // button within reach.
         await page.evaluate(() => document.getElementById('obrazek').focus());
         await page.press('Shift+F10');
         await waitFor(page, () => !document.getElementById('PopupMenu1').hidden, undefined, { what: 'the picture menu' });
         const menu = await page.evaluate(placesAndProblems, {
-          ids: ['Kopirovatobrazek1', 'Ulozitobrazek1', 'Tabulkahodnot1'],
+          ids: ['Kopirovatobrazek1', 'Kopirovatodkaz1', 'Ulozitobrazek1', 'Tabulkahodnot1', 'Tisk1'],
           narrow,
           fixed: true,
         });
         assert.deepEqual(menu.problems, []);
+        // Up comes round to the last item, Tisk…, and once more to Tabulka hodnot.
+        await page.press('ArrowUp');
         await page.press('ArrowUp');
         await page.press('Enter');
         await waitFor(page, () => document.getElementById('Form3').open, undefined, { what: 'the table window' });
@@ -261,11 +264,15 @@ describe(`the page's two layouts in ${engineName}`, () => {
           [innerWidth, innerHeight],
           [document.documentElement.clientWidth, document.documentElement.clientHeight],
         ]);
-        if (!narrow && innerSize[0] >= 1198 && innerSize[1] >= 574) {
-          assert.deepEqual(table.places.Form3.map(Math.round), [806, 3, 392, 571], 'the table window stands at its place');
-        } else {
-          const [left, top, width, height] = table.places.Form3.map(Math.round);
+        const [left, top, width, height] = table.places.Form3.map(Math.round);
+        if (narrow) {
           assert.deepEqual([left, width, top + height], [0, ...clientSize], 'the table is a sheet across the bottom');
+        } else if (innerSize[0] >= 1198 && innerSize[1] >= 574) {
+          assert.deepEqual([left, top, width, height], [806, 3, 392, 571], 'the table window stands at its place');
+        } else {
+          // A panel down the right edge, the fields and buttons on the left in reach.
+          assert.deepEqual([left + width, top, width, height], [clientSize[0], 0, 392, Math.min(571, clientSize[1])],
+            'the table is a panel at the right edge');
         }
         await press('#Form3Button1');
         await waitFor(page, () => !document.getElementById('Form3').open, undefined, { what: 'the table window to close' });

@@ -1,11 +1,16 @@
 // The browser edition end to end: the built page served from its site folder, in Debian's
 // Chromium. The picture is compared pixel for pixel with pramik-plot's PNG of the same request.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import {
   canvasPicture,
   coreReady,
+  decodePng,
   description,
   launchBrowser,
   openPage,
@@ -97,6 +102,71 @@ describe('the page in Chromium', () => {
       await page.close();
     }
   }
+
+  // The printed page through @media print, as page.pdf prints it: the title, the picture drawn
+  // at the page's print ratio (4) and stored whole, pramik-plot --scale=4's pixels, the
+  // description and the table; none of the windows. Filled in as printing begins, so a print
+  // after another drawing holds it.
+  test('prints the title, the picture at ratio 4, its description and the table, without the windows', () =>
+    withPage(async (page) => {
+      const printed = async () => {
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-print-'));
+        try {
+          const pdf = path.join(folder, 'graf.pdf');
+          fs.writeFileSync(pdf, await page.pdf({ format: 'A4' }));
+          execFileSync('pdfimages', ['-png', pdf, path.join(folder, 'obrazek')]);
+          const images = fs.readdirSync(folder).filter((name) => name.startsWith('obrazek'));
+          const text = execFileSync('pdftotext', ['-layout', pdf, '-'], { encoding: 'utf8' });
+          return {
+            images: images.map((name) => decodePng(fs.readFileSync(path.join(folder, name)))),
+            words: text.replace(/\s+/g, ' ').trim(),
+          };
+        } finally {
+          fs.rmSync(folder, { recursive: true, force: true });
+        }
+      };
+      await setFields(page, ['-0.5', '-4', '-8', '8', '-6', '6']);
+      await drawAfterZoom(page);
+      await page.click('#Button2');
+      await setFields(page, ['1', '0']);
+      await drawAfterZoom(page);
+      // "Tisk…" from the picture's menu, the browser's print dialog stood in for.
+      await page.evaluate(() => {
+        window.pramikPrints = 0;
+        window.print = () => {
+          window.pramikPrints += 1;
+        };
+      });
+      await page.focus('#obrazek');
+      await page.keyboard.press('Shift+F10');
+      await page.waitForSelector('#PopupMenu1:not([hidden])');
+      await page.click('#Tisk1');
+      await page.waitForFunction(() => window.pramikPrints === 1);
+      assert.equal(await page.evaluate(() => document.getElementById('TiskObrazek').dataset.ratio), '4');
+
+      const lines = ['--x=-8,8', '--y=-6,6', '--line=-0.5,-4', '--line=1,0'];
+      const first = await printed();
+      assert.equal(first.images.length, 1, 'the picture alone, no mask');
+      assert.deepEqual(pictureDifferences(first.images[0], plotPicture([...lines, '--scale=4'])), []);
+      const pictureWords = await page.evaluate(() => document.getElementById('TiskPopis').textContent);
+      assert.ok(first.words.startsWith('Graf lineární funkce y=ax+b '), first.words);
+      assert.ok(first.words.includes(pictureWords.replace(/\s+/g, ' ')), first.words);
+      assert.ok(pictureWords.includes('y = -0,5x - 4'), pictureWords);
+      assert.ok(first.words.replace(/ /g, '').includes('xy=-0,5x-4y=x-80.00-8.00'), first.words);
+      for (const chrome of ['Kreslení', 'Zadejte a', 'Xmin']) {
+        assert.ok(!first.words.includes(chrome), `the window's ${chrome} is not printed`);
+      }
+
+      // Ctrl+P or the browser's menu: the page prints what is drawn by then.
+      await page.click('#Button2');
+      await setFields(page, ['2', '1']);
+      await drawAfterZoom(page);
+      const second = await printed();
+      assert.deepEqual(
+        pictureDifferences(second.images[0], plotPicture([...lines, '--line=2,1', '--scale=4'])),
+        [],
+      );
+    }));
 
   // The tab order and the boxes' title from the page's file name are page_core_test.mjs's, which
   // runs in Chromium too.

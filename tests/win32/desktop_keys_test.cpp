@@ -85,12 +85,28 @@ std::wstring ClipboardText(HWND owner) {
   return text;
 }
 
+// A message to a window of the test's thread from the thread answering a modal window: never
+// waiting more than a few seconds, as the test's thread may have stopped handling messages (the
+// window closed when it should not have) and waits for this thread to end.
+LRESULT AskAcross(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 3000, &answer);
+  return static_cast<LRESULT>(answer);
+}
+
+std::wstring TextAcross(HWND window) {
+  std::wstring text(4096, L'\0');
+  text.resize(static_cast<std::size_t>(
+      AskAcross(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
 // Where an edit's selection starts and ends.
 using Range = std::pair<DWORD, DWORD>;
 Range Selection(HWND edit) {
   DWORD start = 0;
   DWORD end = 0;
-  SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  AskAcross(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   return {start, end};
 }
 
@@ -187,15 +203,18 @@ TEST_F(DesktopKeysTest, EscClosesNeitherWindow) {
       testing::WaitForWindow([&] { return GetForegroundWindow() == window ? window : nullptr; });
       // Each Esc is followed by a key whose effect shows that the Esc before it has been
       // handled, with whatever it posted (which comes before the next key's input).
-      const std::wstring text = TextOf(memo);
+      const std::wstring text = TextAcross(memo);
       Type(VK_ESCAPE);
       Type('X');
-      testing::WaitForWindow([&] { return TextOf(memo) != text ? memo : nullptr; });
+      // Or the window gone.
+      testing::WaitForWindow(
+          [&] { return TextAcross(memo) != text || !IsWindowVisible(window) ? memo : nullptr; });
       openAfterEscInText = IsWindowVisible(window) != FALSE;
       Type(VK_TAB);
       Type(VK_ESCAPE);
       Type(VK_TAB);
-      testing::WaitForWindow([&] { return FocusOf(window) == memo ? memo : nullptr; });
+      testing::WaitForWindow(
+          [&] { return FocusOf(window) == memo || !IsWindowVisible(window) ? memo : nullptr; });
       openAfterEscOnKonec = IsWindowVisible(window) != FALSE;
       PostMessageW(window, WM_CLOSE, 0, 0);
     });
@@ -214,16 +233,16 @@ TEST_F(DesktopKeysTest, TabBackIntoTheAboutTextKeepsItsCaretAndAKeyItsText) {
     testing::WhenShown open(ToWide(AboutWindow().name), [&](HWND window) {
       HWND memo = about_->Control("Memo1");
       testing::WaitForWindow([&] { return GetForegroundWindow() == window ? window : nullptr; });
-      SendMessageW(memo, EM_SETSEL, 5, 5);
+      AskAcross(memo, EM_SETSEL, 5, 5);
       caretBefore = Selection(memo);
       Type(VK_TAB);
       Type(VK_TAB, {VK_SHIFT});
       testing::WaitForWindow([&] { return FocusOf(window) == memo ? memo : nullptr; });
       selection = Selection(memo);
-      const std::wstring text = TextOf(memo);
+      const std::wstring text = TextAcross(memo);
       Type(VK_SPACE);
-      testing::WaitForWindow([&] { return TextOf(memo) != text ? memo : nullptr; });
-      afterSpace = TextOf(memo);
+      testing::WaitForWindow([&] { return TextAcross(memo) != text ? memo : nullptr; });
+      afterSpace = TextAcross(memo);
       PostMessageW(window, WM_CLOSE, 0, 0);
     });
     SendMessageW(form_->window(), WM_COMMAND,

@@ -26,6 +26,7 @@
 #include "files/wide_text.h"
 #include "tests/win32/awkward_texts.h"
 #include "tests/win32/window_driver.h"
+#include "win32/described_controls.h"
 #include "win32/fonts.h"
 #include "win32/unit2.h"
 #include "win32/window_layout.h"
@@ -294,6 +295,40 @@ LRESULT DrawCaption(HWND window, HWND caption, HDC device, int width, int height
   item.hDC = device;
   item.rcItem = {0, 0, width, height};
   return SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+}
+
+// Each field's caption on the field's baseline, within a pixel: the caption's text drawn at its
+// top, the field's where the field puts it (let down from its top where the caption stands
+// lower), and never below the field's middle.
+TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
+  const auto ascentOf = [](HWND control) {
+    HDC device = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(control, device);
+    return std::pair{static_cast<int>(metrics.tmAscent), static_cast<int>(metrics.tmHeight)};
+  };
+  for (const auto& [fieldName, captionName] :
+       {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
+        std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
+        std::pair{"Edit7", "Label10"}}) {
+    SCOPED_TRACE(fieldName);
+    HWND field = Control(fieldName);
+    RECT text{};
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    POINT textTop{0, text.top};
+    MapWindowPoints(field, Form().window(), &textTop, 1);
+    const auto [fieldAscent, lineHeight] = ascentOf(field);
+    const auto [captionAscent, captionHeight] = ascentOf(Control(captionName));
+    const int apart = PlaceOf(Control(captionName)).top + captionAscent - (textTop.y + fieldAscent);
+    EXPECT_LE(std::abs(apart), 1) << "caption " << apart << " px below the field's text";
+    const RECT place = PlaceOf(field);
+    EXPECT_LE(textTop.y + lineHeight / 2, (place.top + place.bottom) / 2 + 1);
+    (void)captionHeight;
+  }
 }
 
 // Each caption drawn onto a bitmap wider than it: its whole text in its colours, nothing past its
@@ -729,8 +764,39 @@ TEST_F(MainWindowTest, TheAboutWindowStartsLaidOutAtItsResolution) {
     EXPECT_EQ(place.bottom - place.top, expected.height);
     LOGFONTW font{};
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -ratio.Scaled(control.font.pixelHeight));
+    // The text box's face may be a pixel smaller, to fit its lines to the box.
+    const int height = -ratio.Scaled(control.font.pixelHeight);
+    if (control.kind == ControlKind::textBox) {
+      EXPECT_GE(font.lfHeight, height);
+      EXPECT_LE(font.lfHeight, height + 1);
+    } else {
+      EXPECT_EQ(font.lfHeight, height);
+    }
     EXPECT_EQ(font.lfWeight, FW_NORMAL);
+  }
+}
+
+// About's 15 lines each on a line of the box, all within its height (the box has no scroll
+// bars), at the resolution the window opens at and after moving to 144 and 192 pixels per inch.
+TEST_F(MainWindowTest, TheAboutTextIsLaidOutToFitItsBox) {
+  HWND memo = about_->Control("Memo1");
+  for (const unsigned dpi : {WindowDpi(about_->window()), 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(about_->window(), &outer);
+    SendMessageW(about_->window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    EXPECT_EQ(SendMessageW(memo, EM_GETLINECOUNT, 0, 0), 15);
+    RECT area{};
+    SendMessageW(memo, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+    HDC device = GetDC(memo);
+    HGDIOBJ previous =
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(memo, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(device, &metrics);
+    SelectObject(device, previous);
+    ReleaseDC(memo, device);
+    EXPECT_LE(15 * metrics.tmHeight, area.bottom - area.top);
   }
 }
 
@@ -774,6 +840,103 @@ TEST_F(MainWindowTest, UlozitObrazekAsksWhereAndCancellingSavesNothing) {
   Form().Ulozitobrazek1Click();
   dialog.Wait();
   EXPECT_EQ(title, ToWide(SavePictureDialog().title));
+}
+
+// "Tisk…" and Ctrl+P through the print calls, a printer of 300 dots per inch standing in: the
+// title, the picture drawn afresh at 300 / 96 = 3.125 (pramik-plot --scale=3.125's bitmap) at
+// its laid-out size on paper, the description and the table, on one page of one document.
+// Cancelling the dialog prints nothing.
+TEST_F(MainWindowTest, TiskPrintsThePageAtThePrintersResolution) {
+  Click("Button1");
+  Click("Button2");
+  SetText("Edit1", L"1");
+  SetText("Edit2", L"0");
+  Click("Button1");
+  PlotTexts second = kInitialTexts;
+  second.a = "1";
+  second.b = "0";
+
+  std::vector<std::string> calls;
+  std::vector<std::wstring> texts;
+  PixelBuffer picture;
+  RECT pictureRect{};
+  bool cancel = false;
+  PrintCalls stand = SystemPrintCalls();
+  stand.choosePrinter = [&](HWND owner) -> HDC {
+    calls.push_back(owner == Form().window() ? "dialog" : "dialog of another window");
+    return cancel ? nullptr : CreateCompatibleDC(nullptr);
+  };
+  stand.deviceCaps = [](HDC, int index) {
+    if (index == LOGPIXELSX || index == LOGPIXELSY) return 300;
+    return index == HORZRES ? 2400 : index == VERTRES ? 3300 : 0;  // 8 x 11 inches
+  };
+  stand.startDoc = [&](HDC, const std::wstring& name) {
+    calls.push_back("start " + ToUtf8(name));
+    return 1;
+  };
+  stand.startPage = [&](HDC) {
+    calls.push_back("page");
+    return 1;
+  };
+  stand.endPage = [&](HDC) {
+    calls.push_back("end page");
+    return 1;
+  };
+  stand.endDoc = [&](HDC) {
+    calls.push_back("end");
+    return 1;
+  };
+  stand.drawPicture = [&](HDC, const RECT& target, const PixelBuffer& bits) {
+    calls.push_back("picture");
+    picture = bits;
+    pictureRect = target;
+    return true;
+  };
+  const auto systemText = SystemPrintCalls().drawText;
+  stand.drawText = [&](HDC printer, const std::wstring& text, RECT& area, UINT flags) {
+    if ((flags & DT_CALCRECT) == 0) texts.push_back(text);
+    return systemText(printer, text, area, flags);
+  };
+  Form().SetPrintCalls(stand);
+
+  SendMessageW(Form().window(), WM_COMMAND, MAKEWPARAM(2003, 0), 0);  // the menu's fourth item
+  EXPECT_EQ(calls, (std::vector<std::string>{"dialog", "start Graf lineární funkce y=ax+b", "page",
+                                             "picture", "end page", "end"}));
+  ASSERT_EQ(picture.size(), (PixelSize{2028, 1378}));
+  const PixelBuffer expected = Expected({kInitialTexts, second}, 3.125);
+  int differing = 0;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      if (picture.pixel(x, y) != expected.pixel(x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the printed picture differs from the drawing's at 3.125";
+  // 649 x 441 pixels of 1/96 inch at 300 dots per inch.
+  EXPECT_EQ(pictureRect.right - pictureRect.left, 2028);
+  EXPECT_EQ(pictureRect.bottom - pictureRect.top, 1378);
+  ASSERT_GE(texts.size(), 3u);
+  EXPECT_EQ(texts[0], L"Graf lineární funkce y=ax+b");
+  EXPECT_EQ(texts[1], ToWide(Form().Document().Description()));
+  const ValueTable table = Form().Document().Table();
+  EXPECT_EQ(std::vector<std::wstring>(texts.begin() + 2, texts.begin() + 5),
+            (std::vector<std::wstring>{L"x", L"y = -2x + 3", L"y = x"}));
+  EXPECT_EQ(std::vector<std::wstring>(texts.begin() + 5, texts.begin() + 8),
+            (std::vector<std::wstring>{L"-5", L"13.00", L"-5.00"}));
+  EXPECT_EQ(texts.size(), 2 + 3 * (1 + table.rows.size()));
+
+  // Ctrl+P from a field, the dialog cancelled: nothing is printed.
+  calls.clear();
+  cancel = true;
+  SetFocus(Control("Edit4"));
+  MSG key{Control("Edit4"), WM_KEYDOWN, 'P', 0, 0, {}};
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  state[VK_CONTROL] = 0x80;
+  SetKeyboardState(state);
+  EXPECT_TRUE(HandleDialogKeys(key));
+  state[VK_CONTROL] = 0;
+  SetKeyboardState(state);
+  EXPECT_EQ(calls, (std::vector<std::string>{"dialog"}));
 }
 
 TEST_F(MainWindowTest, AtTwiceTheResolutionEverythingIsLaidOutAndDrawnAgain) {
