@@ -27,6 +27,7 @@
 #include "picture/png_writer.h"
 #endif
 #include "files/wide_text.h"
+#include "tests/win32/awkward_texts.h"
 #include "tests/win32/window_driver.h"
 #include "win32/described_controls.h"
 #include "win32/fonts.h"
@@ -752,6 +753,46 @@ TEST_F(MainWindowTest, AnOverflowShowsTheFaultBoxWithTheStopIcon) {
   // The program goes on: the window is there, its texts kept.
   EXPECT_TRUE(IsWindow(Form().window()));
   EXPECT_EQ(Text("Edit2"), L"1E5000");
+}
+
+// The awkward texts of the table the Qt window, the page and pramik-plot run: each typed whole
+// into a and b, then Kreslení pressed. A text with a NUL cannot be typed here: an edit control's
+// text ends at its first NUL, whether set, pasted or typed.
+TEST_F(MainWindowTest, AwkwardTextsGiveTheSharedOutcome) {
+  const std::vector<testing::AwkwardText> table = testing::AwkwardTexts();
+  ASSERT_FALSE(table.empty());
+  for (const testing::AwkwardText& row : table) {
+    SCOPED_TRACE(row.name);
+    if (row.a.find(L'\0') != std::wstring::npos || row.b.find(L'\0') != std::wstring::npos)
+      continue;
+    SetText("Edit1", row.a.c_str());
+    SetText("Edit2", row.b.c_str());
+    ASSERT_EQ(Text("Edit1"), row.a) << "the field holds the text whole";
+    ASSERT_EQ(Text("Edit2"), row.b) << "the field holds the text whole";
+    if (row.outcome == "drawn") {
+      Click("Button1");
+      EXPECT_TRUE(Form().Picture().HasBitmap());
+      continue;
+    }
+    SeenBox box;
+    {
+      BoxAnswer answer(L"OK");
+      Click("Button1");
+      box = answer.Seen();
+    }
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, row.message);
+    // The fault box carries the stop sign, the information box no icon.
+    EXPECT_EQ(box.icon,
+              row.outcome == "fault" ? LoadIconW(nullptr, MAKEINTRESOURCEW(32513)) : nullptr);
+    // A wrong text stays as typed, with the focus in its field.
+    EXPECT_EQ(Text("Edit1"), row.a);
+    EXPECT_EQ(Text("Edit2"), row.b);
+    if (row.outcome == "invalid") {
+      const std::string field = row.message.ends_with(L" a") ? "Edit1" : "Edit2";
+      EXPECT_EQ(FocusNameOnceSettled(field), field);
+    }
+  }
 }
 
 TEST_F(MainWindowTest, NoveZadaniLocksTheLimitsAndTheNextLineJoinsTheFirst) {
