@@ -38,4 +38,15 @@ QFont StandInFont(int pixelHeight, bool bold) {
   return font;
 }
 
+QFont DeviceFont(const QFont& face, const QPaintDevice& device) {
+  QFont font = face;
+  // A pixel size is whole; the point size carries the device's fraction (13.75 px at 1.25).
+  const qreal size =
+      face.pixelSize() > 0 ? face.pixelSize() : face.pointSizeF() * device.logicalDpiY() / 72;
+  const qreal pixels = size * device.devicePixelRatio();
+  font.setPointSizeF(pixels * 72 / device.logicalDpiY());
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
 }  // namespace pramik

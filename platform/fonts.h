@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QString>
 
 namespace pramik {
@@ -18,5 +19,11 @@ QString StandInFamily();
 // stands at a whole pixel; hinted vertically only at any other ratio, so that the text keeps its
 // word gaps there.
 QFont StandInFont(int pixelHeight, bool bold = false);
+
+// A face at the size its text takes on a paint device's own pixels (its device-pixel ratio
+// times the face's size), fully hinted: painted through a painter scaled back by that ratio, its
+// glyphs stand at whole device pixels, each glyph's advance rounded once, so that a pair of
+// letters has one gap wherever it stands, at any ratio. Its metrics are in device pixels.
+QFont DeviceFont(const QFont& face, const QPaintDevice& device);
 
 }  // namespace pramik

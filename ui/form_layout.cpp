@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -58,11 +59,49 @@ QFont NarrowedToFit(const QFont& face, const QStringList& texts, int width) {
   return narrowed;
 }
 
+// A caption set in device pixels: Qt lays a label's text out in logical pixels, at the design
+// advances, and a screen of another ratio than 1 rounds each glyph's place on its own, so that
+// the same two letters stand a pixel apart in one word and two in the next. Drawn through a
+// painter scaled back to device pixels, in the face fully hinted at its device size, every
+// glyph starts at a whole device pixel, and a pair of letters has one gap wherever it stands.
+class Caption final : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatio();
+    const QRect box = contentsRect();
+    // Where the label would put its baseline, on the device pixel the label's own text takes.
+    const QPointF baseline(std::round(box.left() * ratio),
+                           std::floor((box.top() + fontMetrics().ascent()) * ratio));
+    painter.scale(1 / ratio, 1 / ratio);
+    painter.setFont(DeviceFont(font(), *this));
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(baseline, text());
+  }
+};
+
+// The width a caption's text takes on its screen, in logical pixels.
+qreal CaptionWidth(const QLabel& caption, const QFont& face) {
+  return QFontMetricsF(DeviceFont(face, caption), &caption).horizontalAdvance(caption.text()) /
+         caption.devicePixelRatio();
+}
+
 // The stand-in face runs a little wider than the face the layout was drawn with, and a long
 // caption could overrun its laid-out width (and, framed, the window's edge): it gets a slightly
 // narrowed face instead.
 void NarrowToFit(QLabel& caption) {
-  caption.setFont(NarrowedToFit(caption.font(), {caption.text()}, caption.width()));
+  const QFont face = caption.font();
+  if (CaptionWidth(caption, face) <= caption.width()) return;
+  QFont narrowed = face;
+  int stretch = static_cast<int>(caption.width() * 100 / CaptionWidth(caption, face));
+  narrowed.setStretch(stretch);
+  while (stretch > 50 && CaptionWidth(caption, narrowed) > caption.width()) {
+    narrowed.setStretch(--stretch);
+  }
+  caption.setFont(narrowed);
 }
 
 // A field's text baseline, from the field's top: its line centred, as QLineEdit paints it, in
@@ -127,7 +166,7 @@ QWidget* MakeControl(const ControlDescription& control, QWidget& client) {
   const QString text = ToQString(control.text);
   switch (control.kind) {
     case ControlKind::caption: {
-      auto* caption = new QLabel(text, &client);
+      auto* caption = new Caption(text, &client);
       caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       return caption;
     }

@@ -143,13 +143,32 @@ const pixelRatio = () =>
 // a phone turned) comes as a burst of events: the picture is drawn again once an animation frame
 // at most, at the ratio of the last.
 let redrawRequested = false;
+let redrawing = 0;
 function followPixelRatio() {
   if (redrawRequested) return;
   redrawRequested = true;
-  requestAnimationFrame(() => {
+  requestAnimationFrame(async () => {
     redrawRequested = false;
-    if (commands) commands.followPixelRatio();
+    if (!commands) return;
+    redrawing += 1;
+    try {
+      await commands.followPixelRatio();
+    } finally {
+      redrawing -= 1;
+    }
+    markIdleOnceSettled();
   });
+}
+// 'pramik:idle' is marked once the page has nothing left to do for its screen: started with its
+// faces, or a burst's redraw done, and the two frames after it (their resize observations
+// included) asked for no other. Tests and benchmarks wait on it before they check that nothing
+// else happened.
+function markIdleOnceSettled() {
+  requestAnimationFrame(() =>
+    requestAnimationFrame(() => {
+      if (!redrawRequested && redrawing === 0) performance.mark('pramik:idle');
+    }),
+  );
 }
 window.addEventListener('resize', followPixelRatio);
 window.visualViewport?.addEventListener('resize', followPixelRatio);
@@ -211,6 +230,7 @@ loadingCore
           }),
         )();
       }
+      document.fonts.ready.then(markIdleOnceSettled);
     },
     (error) => {
       running = false;
@@ -234,6 +254,11 @@ if ('serviceWorker' in navigator && location.protocol !== 'file:') {
     });
   });
   ready.then(keepEveryGlyphTable);
+  // 'pramik:kept': the worker keeps every file of the page at every ratio, and has no more to do.
+  navigator.serviceWorker.addEventListener('message', (event) => {
+    if (event.data === 'glyph-tables-kept') performance.mark('pramik:kept');
+  });
+  navigator.serviceWorker.startMessages();
 }
 
 // Once the page is idle, the worker is asked to keep the glyph tables of every other ratio as

@@ -103,8 +103,9 @@ self.addEventListener('fetch', (event) => {
 
 // The page, once idle, asks for the glyph tables of every ratio: those not kept yet are fetched,
 // one at a time, so as not to compete with the page, and each from the browser's HTTP cache
-// where the page has fetched it already.
-async function keepGlyphTables() {
+// where the page has fetched it already. The page is told once they are all kept: the last of
+// the worker's work on a first visit.
+async function keepGlyphTables(page) {
   const cache = await caches.open(kCacheName);
   for (const table of kGlyphTables) {
     if (await cache.match(table)) continue;
@@ -115,8 +116,9 @@ async function keepGlyphTables() {
       return;
     }
   }
+  page?.postMessage('glyph-tables-kept');
 }
 
 self.addEventListener('message', (event) => {
-  if (event.data === 'keep-glyph-tables') event.waitUntil(keepGlyphTables());
+  if (event.data === 'keep-glyph-tables') event.waitUntil(keepGlyphTables(event.source));
 });

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "files/wide_text.h"
@@ -133,14 +134,32 @@ void LetTextDown(HWND field, int drop) {
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-int AscentIn(HWND window, HFONT font) {
+TEXTMETRICW MetricsIn(HWND window, HFONT font) {
   HDC device = GetDC(window);
   HGDIOBJ previous = SelectObject(device, font);
   TEXTMETRICW metrics{};
   GetTextMetricsW(device, &metrics);
   SelectObject(device, previous);
   ReleaseDC(window, device);
-  return metrics.tmAscent;
+  return metrics;
+}
+
+// How far the text's ink reaches below its baseline in the font, in pixels.
+int InkBelowBaseline(HWND window, HFONT font, const std::wstring& text) {
+  HDC device = GetDC(window);
+  HGDIOBJ previous = SelectObject(device, font);
+  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  int below = 0;
+  for (const wchar_t character : text) {
+    GLYPHMETRICS glyph{};
+    if (GetGlyphOutlineW(device, character, GGO_METRICS, &glyph, 0, nullptr, &identity) !=
+        GDI_ERROR) {
+      below = std::max(below, static_cast<int>(glyph.gmBlackBoxY - glyph.gmptGlyphOrigin.y));
+    }
+  }
+  SelectObject(device, previous);
+  ReleaseDC(window, device);
+  return below;
 }
 
 bool IsEdit(HWND window) {
@@ -176,7 +195,6 @@ void MarkFocusedButton(HWND root, HWND focused) {
 DescribedControls::~DescribedControls() {
   // The controls go with their window; the fonts and brushes they used are deleted after them.
   for (const auto& [colour, brush] : brushes_) DeleteObject(brush);
-  DeleteNarrowedFonts();
   for (HFONT font : fitted_) DeleteObject(font);
 }
 
@@ -233,6 +251,7 @@ void DescribedControls::Make(HWND parent, const WindowDescription& window, const
 }
 
 void DescribedControls::AlignBaselines() {
+  captionDrops_.clear();
   for (const auto& [control, field] : controls_) {
     if (control->kind != ControlKind::entryField || control->labelledBy.empty()) continue;
     const ControlDescription* captionDescription = FindControl(*window_, control->labelledBy);
@@ -246,28 +265,31 @@ void DescribedControls::AlignBaselines() {
     RECT captionPlace{};
     GetWindowRect(caption, &captionPlace);
     MapWindowPoints(nullptr, parent_, reinterpret_cast<POINT*>(&captionPlace), 2);
-    // The caption draws its text at its top.
-    const int apart = captionPlace.top +
-                      AscentIn(caption, fonts_.Font(captionDescription->font, ratio_)) -
-                      (textTop.y + AscentIn(field, fonts_.Font(control->font, ratio_)));
-    // No further down than the middle of the field.
+    const TEXTMETRICW letters = MetricsIn(caption, fonts_.Font(captionDescription->font, ratio_));
+    const TEXTMETRICW line = MetricsIn(field, fonts_.Font(control->font, ratio_));
+    // The field's line centred in its client area, as the Linux window's fields centre it.
     RECT client{};
     GetClientRect(field, &client);
-    HDC device = GetDC(field);
-    HGDIOBJ previous = SelectObject(device, fonts_.Font(control->font, ratio_));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(device, &metrics);
-    SelectObject(device, previous);
-    ReleaseDC(field, device);
     const int middle =
-        std::max(0, static_cast<int>((client.bottom - metrics.tmHeight) / 2 - text.top));
-    LetTextDown(field, std::clamp(apart, 0, middle));
+        std::max(0, static_cast<int>((client.bottom - line.tmHeight) / 2 - text.top));
+    // The caption's text goes down as far as its height leaves room below its ink, and the
+    // field's text up by what remains, so that both stand on one baseline.
+    const int apart = static_cast<int>(textTop.y + middle + line.tmAscent -
+                                       (captionPlace.top + letters.tmAscent));
+    HFONT captionFont = fonts_.Font(captionDescription->font, ratio_);
+    const int room =
+        std::max(0, static_cast<int>(captionPlace.bottom - captionPlace.top - letters.tmAscent) -
+                        InkBelowBaseline(caption, captionFont, ToWide(captionDescription->text)));
+    const int down = std::clamp(apart, 0, room);
+    captionDrops_.emplace_back(captionDescription, down);
+    InvalidateRect(caption, nullptr, TRUE);
+    LetTextDown(field, std::max(0, middle - std::max(0, apart - down)));
   }
 }
 
 void DescribedControls::LayOut(const PixelRatio& ratio) {
   ratio_ = ratio;
-  DeleteNarrowedFonts();
+  condensed_.clear();
   FontSet previous;
   previous.Swap(fonts_);
   for (const auto& [control, window] : controls_) {
@@ -409,40 +431,47 @@ LRESULT DescribedControls::Colour(HDC device, HWND window) {
   return reinterpret_cast<LRESULT>(Brush(background));
 }
 
-HFONT DescribedControls::NarrowedFont(const ControlDescription& control, const std::wstring& text,
-                                      HDC device, int width) {
-  for (const auto& [made, font] : narrowed_) {
-    if (made == &control) return font;
+const std::vector<INT>& DescribedControls::CondensedAdvances(const ControlDescription& control,
+                                                             const std::wstring& text, HDC device,
+                                                             int width) {
+  for (const auto& [made, advances] : condensed_) {
+    if (made == &control) return advances;
   }
-  // The widest of the face's narrowed widths in which the text fits; none narrow enough leaves
-  // the narrowest.
-  HFONT regular = fonts_.Font(control.font, ratio_);
-  LOGFONTW face{};
-  GetObjectW(regular, sizeof face, &face);
-  TEXTMETRICW metrics{};
-  HGDIOBJ previous = SelectObject(device, regular);
-  GetTextMetricsW(device, &metrics);
-  HFONT narrowed = nullptr;
-  for (LONG average = metrics.tmAveCharWidth; average >= 1; --average) {
-    if (narrowed != nullptr) DeleteObject(narrowed);
-    face.lfWidth = average;
-    narrowed = CreateFontIndirectW(&face);
-    if (narrowed == nullptr) break;
-    SelectObject(device, narrowed);
-    SIZE extent{};
-    GetTextExtentPoint32W(device, text.c_str(), static_cast<int>(text.size()), &extent);
-    if (extent.cx <= width) break;
-  }
+  std::vector<INT>& advances = condensed_.emplace_back(&control, std::vector<INT>()).second;
+  if (text.empty()) return advances;
+  // Each character's advance in the face at its size, as the system sets it alone.
+  HGDIOBJ previous = SelectObject(device, fonts_.Font(control.font, ratio_));
+  std::vector<INT> ends(text.size());
+  SIZE extent{};
+  GetTextExtentExPointW(device, text.c_str(), static_cast<int>(text.size()), 0, nullptr,
+                        ends.data(), &extent);
   SelectObject(device, previous);
-  narrowed_.emplace_back(&control, narrowed);
-  return narrowed;
-}
-
-void DescribedControls::DeleteNarrowedFonts() {
-  for (const auto& [control, font] : narrowed_) {
-    if (font != nullptr) DeleteObject(font);
+  const double total = ends.back();
+  if (total <= 0) return advances;
+  // Every glyph in its own shape, the advances scaled down alike, each rounded on its own so that
+  // a pair of letters has one gap wherever it stands: as far as the text fits, with what is left
+  // over given to the word spaces, evenly.
+  advances.resize(text.size());
+  for (double scale = std::min(1.0, width / total); scale > 0; scale *= 0.995) {
+    int set = 0;
+    int previousEnd = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      advances[i] = static_cast<INT>(std::lround((ends[i] - previousEnd) * scale));
+      previousEnd = ends[i];
+      set += advances[i];
+    }
+    if (set <= width) break;
   }
-  narrowed_.clear();
+  int set = 0;
+  for (INT advance : advances) set += advance;
+  const auto spaces = static_cast<int>(std::count(text.begin(), text.end(), L' '));
+  const int left = std::max(0, width - set);
+  for (std::size_t i = 0, space = 0; i < text.size() && spaces > 0; ++i) {
+    if (text[i] != L' ') continue;
+    const auto n = static_cast<int>(space++);
+    advances[i] += left * (n + 1) / spaces - left * n / spaces;
+  }
+  return advances;
 }
 
 bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
@@ -458,38 +487,25 @@ bool DescribedControls::Draw(const DRAWITEMSTRUCT& item) {
   SetTextColor(device, ToColorRef(control->textColour));
   SetBkMode(device, TRANSPARENT);
   // The stand-in face runs a little wider than the face the layout was drawn with: a caption that
-  // would overrun its width (and, the long one, the window's edge) is set in the same face
-  // narrowed (LOGFONT's lfWidth), every glyph and the letters' spacing narrowed alike, as the
-  // window on Linux narrows it. The face narrows by whole pixels of average width, so the text
-  // may come out narrower than its width: what is left over widens the word spaces, evenly, and
-  // the letters keep their spacing.
+  // would overrun its width (and, the long one, the window's edge) is set closer, each glyph in
+  // its own shape. A face narrowed as a whole (LOGFONT's lfWidth) is hinted out of shape at this
+  // size ("vzhledem" reads "vzNedem") and its accents float.
   const int length = static_cast<int>(text.size());
   SIZE extent{};
   GetTextExtentPoint32W(device, text.c_str(), length, &extent);
   const int width = area.right - area.left;
-  std::vector<INT> advances;
+  const INT* advances = nullptr;
   if (extent.cx > width && width > 0) {
-    if (HFONT narrowed = NarrowedFont(*control, text, device, width)) {
-      SelectObject(device, narrowed);
-      std::vector<INT> ends(text.size());
-      GetTextExtentExPointW(device, text.c_str(), length, 0, nullptr, ends.data(), &extent);
-      const auto spaces = static_cast<int>(std::count(text.begin(), text.end(), L' '));
-      const int left = std::max(0, width - static_cast<int>(extent.cx));
-      advances.resize(text.size());
-      int previous = 0;
-      int space = 0;
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        advances[i] = ends[i] - previous;
-        previous = ends[i];
-        if (text[i] == L' ' && spaces > 0) {
-          advances[i] += left * (space + 1) / spaces - left * space / spaces;
-          ++space;
-        }
-      }
-    }
+    const std::vector<INT>& condensed = CondensedAdvances(*control, text, device, width);
+    if (condensed.size() == text.size()) advances = condensed.data();
   }
-  ExtTextOutW(device, area.left, area.top, ETO_CLIPPED, &area, text.c_str(),
-              static_cast<UINT>(length), advances.empty() ? nullptr : advances.data());
+  // Let down onto its field's baseline.
+  int drop = 0;
+  for (const auto& [made, down] : captionDrops_) {
+    if (made == control) drop = down;
+  }
+  ExtTextOutW(device, area.left, area.top + drop, ETO_CLIPPED, &area, text.c_str(),
+              static_cast<UINT>(length), advances);
   SelectObject(device, previousFont);
   return true;
 }

@@ -66,13 +66,14 @@ class DescribedControls {
 
  private:
   HBRUSH Brush(Color colour);
-  // The face a caption's text, wider than its width, is set in; made once for each ratio.
-  HFONT NarrowedFont(const ControlDescription& control, const std::wstring& text, HDC device,
-                     int width);
-  void DeleteNarrowedFonts();
+  // The advances a caption's text, wider than its width in its own face, is set at; found once
+  // for each ratio.
+  const std::vector<INT>& CondensedAdvances(const ControlDescription& control,
+                                            const std::wstring& text, HDC device, int width);
   void FitTextBox(const ControlDescription& control, HWND box);
-  // Lets each field's text down onto its caption's baseline, as far as the middle of the field:
-  // a field's text stands at its top, the caption's lower at other resolutions than 96 per inch.
+  // Centres each field's text in the field, as an edit control does not, and puts its caption's
+  // text on the same baseline: the caption's let down as far as its height allows, the field's
+  // raised by what remains.
   void AlignBaselines();
 
   const WindowDescription* window_ = nullptr;
@@ -81,7 +82,9 @@ class DescribedControls {
   FontSet fonts_;
   std::vector<std::pair<const ControlDescription*, HWND>> controls_;
   std::vector<std::pair<Color, HBRUSH>> brushes_;
-  std::vector<std::pair<const ControlDescription*, HFONT>> narrowed_;
+  std::vector<std::pair<const ControlDescription*, std::vector<INT>>> condensed_;
+  // How far each field's caption draws its text below its top.
+  std::vector<std::pair<const ControlDescription*, int>> captionDrops_;
   // The fonts the text boxes were fitted with, deleted once they have others.
   std::vector<HFONT> fitted_;
   // What the fields, text boxes and the picture tell screen readers, for as long as they live.

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include "platform/fonts.h"
 #include "tests/support/recording_boxes.h"
 #include "ui/unit1.h"
 
@@ -62,24 +63,28 @@ class EvenTextTest : public QObject {
   std::unique_ptr<TForm1> form_;
   QImage screen_;
 
-  // A caption's text as laid out: where character i starts, in the window's device pixels.
+  // A caption's text as it sets it: in its face at its device size, from the device pixel its
+  // text starts at. The caption's logical metrics give its rows.
   struct Line {
     QLabel* caption;
     QString text;
-    QFontMetricsF metrics;
-    QPointF start;  // logical
+    QFontMetricsF metrics;  // device pixels
+    QFontMetricsF rows;     // logical
+    QPointF start;          // logical
     qreal Position(int i) const { return metrics.horizontalAdvance(text.left(i)); }
   };
   Line LineOf(QLabel* caption) {
-    return {caption, caption->text(), QFontMetricsF(caption->font()),
+    return {caption, caption->text(), QFontMetricsF(DeviceFont(caption->font(), *caption), caption),
+            QFontMetricsF(caption->font(), caption),
             caption->mapTo(form_.get(), caption->contentsRect().topLeft())};
   }
   int Top(const Line& line) const { return static_cast<int>(std::lround(line.start.y() * ratio_)); }
   int Bottom(const Line& line) const {
-    return static_cast<int>(std::lround((line.start.y() + line.metrics.height()) * ratio_));
+    return static_cast<int>(std::lround((line.start.y() + line.rows.height()) * ratio_));
   }
+  // The device column of a place along the line, given in device pixels from its start.
   int Column(const Line& line, qreal x) const {
-    return static_cast<int>(std::floor((line.start.x() + x) * ratio_));
+    return static_cast<int>(std::floor(line.start.x() * ratio_ + x));
   }
 
  private slots:
@@ -137,10 +142,6 @@ class EvenTextTest : public QObject {
     }
     qInfo("ratio %g: %d of %d repeated letter pairs uneven", ratio_, int(uneven.size()), pairs);
     QVERIFY(pairs > 10);
-    // Where a logical pixel is several device pixels, or part of one, the glyphs stand at their
-    // design advances, which the screen rounds glyph by glyph (the face hinted to whole pixels
-    // there loses word gaps instead): a known fault, measured and shown here.
-    if (ratio_ != 1) QEXPECT_FAIL("", "glyphs at fractional places at this ratio", Continue);
     QVERIFY2(uneven.isEmpty(), qPrintable(uneven.join(QStringLiteral("; "))));
   }
 
@@ -150,7 +151,7 @@ class EvenTextTest : public QObject {
     for (QLabel* caption : form_->centralWidget()->findChildren<QLabel*>()) {
       const Line line = LineOf(caption);
       const int blank =
-          static_cast<int>(std::floor(line.metrics.horizontalAdvance(QLatin1Char(' ')) * ratio_));
+          static_cast<int>(std::floor(line.metrics.horizontalAdvance(QLatin1Char(' '))));
       for (int i = 1; i + 1 < line.text.size(); ++i) {
         if (!line.text.at(i).isSpace()) continue;
         const int from = Column(line, line.Position(i));

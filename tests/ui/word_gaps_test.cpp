@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include "platform/fonts.h"
 #include "tests/support/recording_boxes.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
@@ -53,6 +54,8 @@ struct ShownLine {
   QPointF start;
   qreal height = 0;
   std::function<qreal(int)> offsetOf;
+  // The same at ratio 1, as AtRatioOne paints it.
+  std::function<qreal(int)> offsetAtOne;
 };
 
 // The gaps between words of a line: the indexes of blanks with a non-blank on either side.
@@ -86,13 +89,20 @@ class WordGapsTest : public QObject {
     for (const QLabel* caption : form1_->centralWidget()->findChildren<QLabel*>()) {
       if (caption->text().isEmpty()) continue;
       const QFontMetricsF metrics(caption->font());
+      // A caption sets its text in device pixels.
+      const QFontMetricsF onScreen(DeviceFont(caption->font(), *caption), caption);
+      const qreal ratio = caption->devicePixelRatio();
       const QString text = caption->text();
-      lines << ShownLine{caption->objectName(),
-                         text,
-                         caption->font(),
-                         caption->mapTo(form1_.get(), caption->contentsRect().topLeft()),
-                         metrics.height(),
-                         [metrics, text](int i) { return metrics.horizontalAdvance(text.left(i)); }};
+      lines << ShownLine{
+          caption->objectName(),
+          text,
+          caption->font(),
+          caption->mapTo(form1_.get(), caption->contentsRect().topLeft()),
+          metrics.height(),
+          [onScreen, ratio, text](int i) {
+            return onScreen.horizontalAdvance(text.left(i)) / ratio;
+          },
+          [metrics, text](int i) { return metrics.horizontalAdvance(text.left(i)); }};
     }
     auto* memo = form2_->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
     // Nothing is scrolled: the blocks stand one below the other from the viewport's top, below
@@ -112,6 +122,7 @@ class WordGapsTest : public QObject {
             memo->font(),
             blockAt + layout->position() + QPointF(lineStart, line.y()),
             line.height(),
+            [line, first, lineStart](int i) { return line.cursorToX(first + i) - lineStart; },
             [line, first, lineStart](int i) { return line.cursorToX(first + i) - lineStart; }};
       }
       blockAt.ry() += memo->document()->documentLayout()->blockBoundingRect(block).height();
@@ -120,8 +131,9 @@ class WordGapsTest : public QObject {
   }
 
   // The gap around the middle of blank i of the line, on an image of the line's window at ratio.
-  static int GapOf(const ShownLine& line, int i, const QImage& image, QPointF origin, qreal ratio) {
-    const qreal middle = (line.offsetOf(i) + line.offsetOf(i + 1)) / 2;
+  static int GapOf(const std::function<qreal(int)>& offsetOf, const ShownLine& line, int i,
+                   const QImage& image, QPointF origin, qreal ratio) {
+    const qreal middle = (offsetOf(i) + offsetOf(i + 1)) / 2;
     const QPointF at = origin + QPointF(middle, 0);
     return GapAround(image, static_cast<int>(std::floor(at.x() * ratio)),
                      static_cast<int>(std::lround(origin.y() * ratio)),
@@ -131,7 +143,7 @@ class WordGapsTest : public QObject {
   // The line at ratio 1: its text painted alone in its font.
   static QImage AtRatioOne(const ShownLine& line) {
     const QFontMetricsF metrics(line.font);
-    QImage image(static_cast<int>(std::ceil(line.offsetOf(int(line.text.size())))) + 8,
+    QImage image(static_cast<int>(std::ceil(line.offsetAtOne(int(line.text.size())))) + 8,
                  static_cast<int>(std::ceil(line.height)), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -196,8 +208,8 @@ class WordGapsTest : public QObject {
       const QImage alone = AtRatioOne(line);
       const QImage& screen = line.name.startsWith(QLatin1String("Memo1")) ? screen2 : screen1;
       for (const int i : WordGaps(line.text)) {
-        const int atOne = GapOf(line, i, alone, QPointF(0, 0), 1);
-        const int here = GapOf(line, i, screen, line.start, ratio_);
+        const int atOne = GapOf(line.offsetAtOne, line, i, alone, QPointF(0, 0), 1);
+        const int here = GapOf(line.offsetOf, line, i, screen, line.start, ratio_);
         ++measured;
         if (here < 1 || here < atOne * ratio_ / 2) {
           lost << QStringLiteral("%1: \"%2\" %3 px, at ratio 1 %4 px")

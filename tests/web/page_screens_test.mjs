@@ -128,11 +128,8 @@ describe(`the page's two layouts in ${engineName}`, () => {
         assert.equal(viewportWidth, screen.width, 'the viewport is the screen\'s');
 
         // The layout the screen calls for, as the browser chose it without the scripts, unmoved
-        // once they have run and the faces have arrived.
-        await page.evaluate(async () => {
-          await document.fonts.ready;
-          await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-        });
+        // once they have run and the faces have arrived: when the page is idle.
+        await waitFor(page, () => performance.getEntriesByName('pramik:idle').length > 0, undefined, { what: 'the page idle' });
         const shown = await page.evaluate(placesAndProblems, { ids: kMainIds, narrow });
         assert.deepEqual(shown.problems, []);
         const firstField = shown.places[description.fieldsByRole[0]];
@@ -149,19 +146,24 @@ describe(`the page's two layouts in ${engineName}`, () => {
           assert.deepEqual(shown.places.obrazek.slice(2), picture.place.slice(2));
         }
         if (engineName === 'chromium') {
+          // Every shift from the page's start to its idle mark: the buffered entries, and those
+          // of the frame the mark was made in, reported by the next.
           const shift = await page.evaluate(
             () =>
               new Promise((resolve) => {
                 let total = 0;
-                const observer = new PerformanceObserver((list) => {
-                  for (const entry of list.getEntries()) if (!entry.hadRecentInput) total += entry.value;
-                });
+                const add = (entries) => {
+                  for (const entry of entries) if (!entry.hadRecentInput) total += entry.value;
+                };
+                const observer = new PerformanceObserver((list) => add(list.getEntries()));
                 observer.observe({ type: 'layout-shift', buffered: true });
-                setTimeout(() => {
-                  for (const entry of observer.takeRecords()) if (!entry.hadRecentInput) total += entry.value;
-                  observer.disconnect();
-                  resolve(total);
-                }, 200);
+                requestAnimationFrame(() =>
+                  requestAnimationFrame(() => {
+                    add(observer.takeRecords());
+                    observer.disconnect();
+                    resolve(total);
+                  }),
+                );
               }),
           );
           assert.ok(shift < 0.05, `cumulative layout shift ${shift}`);
@@ -303,13 +305,10 @@ describe(`the page's two layouts in ${engineName}`, () => {
       await waitFor(page, () => performance.getEntriesByName('pramik:ready').length > 0, undefined, { what: 'the core' });
       await page.click('#Button1');
       await waitFor(page, () => performance.getEntriesByName('pramik:drawn').length > 0, undefined, { what: 'the drawing' });
+      await waitFor(page, () => performance.getEntriesByName('pramik:idle').length > 0, undefined, { what: 'the page idle' });
       const redrawn = await page.evaluate(async () => {
         const count = () => performance.getEntriesByName('pramik:redrawn').length;
-        const frames = (n) =>
-          new Promise((resolve) => {
-            const step = (left) => (left === 0 ? resolve() : requestAnimationFrame(() => step(left - 1)));
-            step(n);
-          });
+        const last = (name) => performance.getEntriesByName(name).at(-1)?.startTime ?? -1;
         const before = count();
         const window = document.getElementById('Form1');
         for (let i = 0; i < 10; ++i) {
@@ -317,17 +316,17 @@ describe(`the page's two layouts in ${engineName}`, () => {
           window.getBoundingClientRect();
           dispatchEvent(new Event('resize'));
         }
-        // The redraw may first wait for the glyph tables of the new ratio to arrive, which on a
-        // loaded machine takes longer than a few frames; then a few more frames, in which no
-        // second redraw may follow.
+        // The redraw may first wait for the glyph tables of the new ratio to arrive; then the
+        // page is idle again, after its last redraw, with no other asked for.
         const end = performance.now() + 20000;
-        while (count() === before && performance.now() < end) await frames(1);
-        await frames(4);
-        await new Promise((resolve) => setTimeout(resolve, 200));
-        await frames(2);
+        const settled = () => count() > before && last('pramik:idle') > last('pramik:redrawn');
+        while (!settled() && performance.now() < end) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+        }
         const canvas = document.getElementById('obrazek');
-        return { redraws: count() - before, bitmap: canvas.width, shown: canvas.getBoundingClientRect().width };
+        return { settled: settled(), redraws: count() - before, bitmap: canvas.width, shown: canvas.getBoundingClientRect().width };
       });
+      assert.ok(redrawn.settled, `the page idle after the burst: ${JSON.stringify(redrawn)}`);
       assert.equal(redrawn.redraws, 1, JSON.stringify(redrawn));
       assert.ok(Math.abs(redrawn.bitmap - redrawn.shown) <= 1, JSON.stringify(redrawn));
       await page.close();

@@ -23,12 +23,15 @@ const kTestTimeout = 120000;
 // its age alone), an ETag where `etag` says so, no word on caching, and 304 to a request whose
 // copy is still the file; a folder's address gives its index.html. Counts the requests for each
 // path, leaving out the browser's own questions whether its copy of an image is still the file
-// (Chromium's install check asks so of the icon it already showed, on its own).
+// (Chromium's install check asks so of the icon it already showed, on its own), and the paths
+// answered in full.
 function serveStatically({ etag }) {
   const modified = new Date(Math.floor(Date.now() / 1000) * 1000);
   const requests = new Map();
+  const answered = new Set();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    response.on('finish', () => answered.add(name));
     const browsersOwn =
       request.headers['sec-fetch-dest'] === 'image' &&
       (request.headers['if-none-match'] !== undefined || request.headers['if-modified-since'] !== undefined);
@@ -55,7 +58,7 @@ function serveStatically({ etag }) {
     }
     response.writeHead(200, headers).end(bytes);
   });
-  return listenOnLoopback(server, { requests });
+  return listenOnLoopback(server, { requests, answered });
 }
 
 const coreReady = (page) =>
@@ -88,11 +91,16 @@ const kKeptFiles = [
 ];
 const kWorkerSource = fs.readFileSync(path.join(siteDir, 'service-worker.js'), 'utf8');
 const kCacheName = kWorkerSource.match(/const kCacheName = '([^']+)'/)[1];
+// The glyph tables of every ratio, which the worker keeps last, one at a time, once the page is
+// idle.
+const kGlyphTables = JSON.parse(
+  kWorkerSource.match(/const kGlyphTables = (\[[^\]]*\]);/)[1].replaceAll("'", '"'),
+);
 
 // WebKit's WebDriver session is private: it keeps no HTTP cache, so its worker cannot but fetch
 // every file again. A first visit is made in MiniBrowser as a user starts it, with a profile of
-// its own, and is over once the worker has fetched what only it fetches and the engine has been
-// quiet for a while.
+// its own, and is over once the server has answered the last glyph table the worker keeps: the
+// worker asks for them one by one, after the page's every other request.
 async function visitOnceInWebKit(server) {
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'pramik-webkit-'));
   const x = await startXvfb();
@@ -103,12 +111,11 @@ async function visitOnceInWebKit(server) {
   });
   try {
     const end = Date.now() + 60000;
-    const fetched = () => ['/', ...kKeptFiles.map((file) => `/${file}`)].every((address) => server.requests.has(address));
-    while (!fetched()) {
-      if (Date.now() > end) throw new Error(`the worker did not fetch the page: ${JSON.stringify(Object.fromEntries(server.requests))}`);
+    const last = `/${kGlyphTables.at(-1)}`;
+    while (!server.answered.has(last)) {
+      if (Date.now() > end) throw new Error(`the worker did not keep the page: ${JSON.stringify(Object.fromEntries(server.requests))}`);
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    await new Promise((resolve) => setTimeout(resolve, 3000));
   } finally {
     browser.kill();
     x.process.kill();
@@ -134,8 +141,11 @@ describe(`the site in ${engineName}`, () => {
       const page = await (other ?? engine).open(server.base);
       await coreReady(page);
       await workerKeeps(page, [server.base, ...kKeptFiles, ...alsoKept]);
-      // Whatever the engine still fetches after the worker has kept the page.
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      // The worker's last work on a first visit: every glyph table kept.
+      await waitFor(page, () => performance.getEntriesByName('pramik:kept').length > 0, undefined, {
+        timeout: 60000,
+        what: 'the worker to keep every glyph table',
+      });
       await page.close();
     } finally {
       await other?.close();

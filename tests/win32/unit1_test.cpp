@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -24,6 +27,7 @@
 #include "picture/png_writer.h"
 #endif
 #include "files/wide_text.h"
+#include "tests/win32/awkward_texts.h"
 #include "tests/win32/window_driver.h"
 #include "win32/described_controls.h"
 #include "win32/fonts.h"
@@ -296,11 +300,11 @@ LRESULT DrawCaption(HWND window, HWND caption, HDC device, int width, int height
   return SendMessageW(window, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
-// Each field's caption on the field's baseline, within a pixel: the caption's text drawn at its
-// top, the field's where the field puts it (let down from its top where the caption stands
-// lower), and never below the field's middle.
+// Each field's caption on the field's baseline, within a pixel, and the field's text centred in
+// the field, as on Linux, at 96, 120, 144 and 192 dpi: the caption's baseline read off its
+// drawn first letter (a capital), the field's where the field puts its text.
 TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
-  const auto ascentOf = [](HWND control) {
+  const auto metricsOf = [](HWND control) {
     HDC device = GetDC(control);
     HGDIOBJ previous =
         SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
@@ -308,25 +312,71 @@ TEST_F(MainWindowTest, EachCaptionStandsOnItsFieldsBaseline) {
     GetTextMetricsW(device, &metrics);
     SelectObject(device, previous);
     ReleaseDC(control, device);
-    return std::pair{static_cast<int>(metrics.tmAscent), static_cast<int>(metrics.tmHeight)};
+    return metrics;
   };
-  for (const auto& [fieldName, captionName] :
-       {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
-        std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
-        std::pair{"Edit7", "Label10"}}) {
-    SCOPED_TRACE(fieldName);
-    HWND field = Control(fieldName);
-    RECT text{};
-    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
-    POINT textTop{0, text.top};
-    MapWindowPoints(field, Form().window(), &textTop, 1);
-    const auto [fieldAscent, lineHeight] = ascentOf(field);
-    const auto [captionAscent, captionHeight] = ascentOf(Control(captionName));
-    const int apart = PlaceOf(Control(captionName)).top + captionAscent - (textTop.y + fieldAscent);
-    EXPECT_LE(std::abs(apart), 1) << "caption " << apart << " px below the field's text";
-    const RECT place = PlaceOf(field);
-    EXPECT_LE(textTop.y + lineHeight / 2, (place.top + place.bottom) / 2 + 1);
-    (void)captionHeight;
+  for (const unsigned dpi : {96u, 120u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(Form().window(), &outer);
+    SendMessageW(Form().window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    for (const auto& [fieldName, captionName] :
+         {std::pair{"Edit1", "Label1"}, std::pair{"Edit2", "Label2"}, std::pair{"Edit4", "Label5"},
+          std::pair{"Edit5", "Label6"}, std::pair{"Edit6", "Label9"},
+          std::pair{"Edit7", "Label10"}}) {
+      SCOPED_TRACE(fieldName);
+      HWND field = Control(fieldName);
+      HWND caption = Control(captionName);
+      RECT text{};
+      SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+      POINT textTop{0, text.top};
+      MapWindowPoints(field, Form().window(), &textTop, 1);
+      const TEXTMETRICW line = metricsOf(field);
+      const int fieldBaseline = static_cast<int>(textTop.y + line.tmAscent);
+
+      const ControlDescription& described = *FindControl(MainWindow(), captionName);
+      const RECT place = PlaceOf(caption);
+      const int width = place.right - place.left;
+      const int height = place.bottom - place.top;
+      const std::vector<bool> first = [&] {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HDC device = CreateCompatibleDC(nullptr);
+        HGDIOBJ previous = SelectObject(device, bitmap);
+        DrawCaption(Form().window(), caption, device, width, height);
+        SelectObject(device, reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0)));
+        SIZE letter{};
+        const std::wstring shown = TextOf(caption);
+        GetTextExtentPoint32W(device, shown.c_str(), 1, &letter);
+        GdiFlush();
+        std::vector<bool> rows(static_cast<std::size_t>(height), false);
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+          for (int x = 0; x < std::min<int>(width, letter.cx); ++x) {
+            if ((pixels[static_cast<std::size_t>(y) * width + x] & 0xffffffu) ==
+                (PixelValue(described.textColour) & 0xffffffu)) {
+              rows[static_cast<std::size_t>(y)] = true;
+            }
+          }
+        }
+        SelectObject(device, previous);
+        DeleteDC(device);
+        DeleteObject(bitmap);
+        return rows;
+      }();
+      const auto lowest = std::find(first.rbegin(), first.rend(), true);
+      ASSERT_NE(lowest, first.rend()) << "no ink in the caption's first letter";
+      const int captionBaseline = static_cast<int>(place.top + (first.rend() - lowest));
+      const RECT box = PlaceOf(field);
+      const double offMiddle = textTop.y + line.tmHeight / 2.0 - (box.top + box.bottom) / 2.0;
+      std::printf("%u dpi: %s %+d px off %s's baseline, whose text is %+.1f px off its middle\n",
+                  dpi, captionName, captionBaseline - fieldBaseline, fieldName, offMiddle);
+      EXPECT_LE(std::abs(captionBaseline - fieldBaseline), 1)
+          << "caption " << captionBaseline - fieldBaseline << " px below the field's text";
+      EXPECT_LE(std::abs(offMiddle), 1) << "the field's text off its middle";
+    }
   }
 }
 
@@ -391,7 +441,7 @@ TEST_F(MainWindowTest, EveryCaptionIsDrawnWithinItsWidth) {
       const auto natural =
           std::count_if(pixels, pixels + static_cast<std::size_t>(bitmapWidth) * height,
                         [&](std::uint32_t pixel) { return (pixel & 0xffffffu) == textPixel; });
-      // Condensed as a whole, the ink shrinks with the face, by less than a fifth.
+      // Set closer, it keeps its ink, less what touching letters share.
       EXPECT_GE(textPixels * 100, natural * 80) << "of " << natural << " pixels of ink";
     }
     SelectObject(device, previous);
@@ -450,10 +500,10 @@ std::vector<int> WordGaps(const std::vector<bool>& columns, std::size_t words) {
 }
 
 // The long caption, wider in the stand-in face than laid out, is condensed as the Linux window
-// condenses it: the face narrowed as a whole, so every gap between words narrows by the same
-// ratio as the text. The Linux window's gap is the caption's face's own gap times that ratio,
-// to the pixel; each word gap here is at least that less a pixel. Squeezing each letter's
-// advance instead takes the whole loss from the gaps.
+// condenses it: every gap between words narrows by no more than the ratio of the text's width.
+// The Linux window's gap is the caption's face's own gap times that ratio, to the pixel; each
+// word gap here is at least that less a pixel. Taking the whole loss from the letters' design
+// advances instead squeezes the gaps to a pixel or two.
 TEST_F(MainWindowTest, ALongCaptionIsCondensedKeepingItsWordGaps) {
   const ControlDescription& described = *FindControl(MainWindow(), "Label7");
   const std::wstring text = ToWide(described.text);
@@ -516,6 +566,135 @@ TEST_F(MainWindowTest, ALongCaptionIsCondensedKeepingItsWordGaps) {
   }
 }
 
+// A bitmap of width x height in a memory device, its pixels at hand.
+struct InkBitmap {
+  InkBitmap(int width, int height) : width(width), height(height) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    device = CreateCompatibleDC(nullptr);
+    previous = SelectObject(device, bitmap);
+    std::fill(Pixels(), Pixels() + static_cast<std::size_t>(width) * height, 0xffffffu);
+  }
+  ~InkBitmap() {
+    SelectObject(device, previous);
+    DeleteDC(device);
+    DeleteObject(bitmap);
+  }
+  InkBitmap(const InkBitmap&) = delete;
+  InkBitmap& operator=(const InkBitmap&) = delete;
+  std::uint32_t* Pixels() { return static_cast<std::uint32_t*>(bits); }
+  bool Ink(int x, int y, std::uint32_t ink) {
+    return x >= 0 && x < width && y >= 0 && y < height &&
+           (Pixels()[static_cast<std::size_t>(y) * width + x] & 0xffffffu) == ink;
+  }
+  int width;
+  int height;
+  void* bits = nullptr;
+  HBITMAP bitmap = nullptr;
+  HDC device = nullptr;
+  HGDIOBJ previous = nullptr;
+};
+
+// The long caption, condensed to its width, keeps every letter's shape: each letter's glyph, as
+// the caption's face draws it alone, stands whole in the caption, one after the other; the same
+// two letters stand the same distance apart wherever they meet; and each word gap is at least
+// the face's blank scaled as the text is, less a pixel. A face narrowed as a whole is hinted out
+// of its shapes ("vzhledem" read "vzNedem").
+TEST_F(MainWindowTest, ALongCaptionKeepsItsLettersShapesAndEvenGaps) {
+  const ControlDescription& described = *FindControl(MainWindow(), "Label7");
+  const std::wstring text = ToWide(described.text);
+  const std::uint32_t ink = PixelValue(described.textColour) & 0xffffffu;
+  for (const unsigned dpi : {96u, 120u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    RECT outer{};
+    GetWindowRect(Form().window(), &outer);
+    SendMessageW(Form().window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&outer));
+    HWND caption = Control("Label7");
+    const LayoutRect place = Scaled(described.place, RatioForDpi(dpi));
+    InkBitmap drawn(place.width, place.height);
+    ASSERT_EQ(DrawCaption(Form().window(), caption, drawn.device, place.width, place.height), TRUE);
+    GdiFlush();
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(caption, WM_GETFONT, 0, 0));
+
+    // Each letter found where its glyph's ink lies whole, after the one before.
+    std::vector<int> at(text.size(), -1);
+    int from = -8;
+    int reach = 8;
+    int missing = 0;
+    std::string outOfShape;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      SIZE size{};
+      SelectObject(drawn.device, font);
+      GetTextExtentPoint32W(drawn.device, &text[i], 1, &size);
+      reach += 2 * static_cast<int>(size.cx) + 2;
+      if (text[i] == L' ') continue;
+      // The glyph alone, drawn 8 pixels in, for a left bearing below 0.
+      InkBitmap alone(static_cast<int>(size.cx) + 16, place.height);
+      SelectObject(alone.device, font);
+      SetTextColor(alone.device, RGB(described.textColour.red, described.textColour.green,
+                                     described.textColour.blue));
+      SetBkMode(alone.device, TRANSPARENT);
+      TextOutW(alone.device, 8, 0, &text[i], 1);
+      GdiFlush();
+      std::vector<POINT> glyph;
+      for (int y = 0; y < alone.height; ++y) {
+        for (int x = 0; x < alone.width; ++x) {
+          if (alone.Ink(x, y, ink)) glyph.push_back({x - 8, y});
+        }
+      }
+      for (int x = from; x <= reach && !glyph.empty(); ++x) {
+        if (std::all_of(glyph.begin(), glyph.end(),
+                        [&](POINT p) { return drawn.Ink(x + p.x, p.y, ink); })) {
+          at[i] = x;
+          break;
+        }
+      }
+      if (glyph.empty()) continue;
+      if (at[i] < 0) {
+        ++missing;
+        outOfShape += " " + std::to_string(i);
+        continue;
+      }
+      from = at[i] + 1;
+      reach = from + 2 * static_cast<int>(size.cx) + 2;
+    }
+    // The distance between the two letters of each pair, wherever both were found.
+    std::map<std::wstring, std::set<int>> apart;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      if (at[i - 1] >= 0 && at[i] >= 0 && text[i - 1] != L' ' && text[i] != L' ') {
+        apart[text.substr(i - 1, 2)].insert(at[i] - at[i - 1]);
+      }
+    }
+    const auto uneven = std::count_if(apart.begin(), apart.end(),
+                                      [](const auto& pair) { return pair.second.size() > 1; });
+    std::vector<bool> columns(static_cast<std::size_t>(place.width), false);
+    for (int x = 0; x < place.width; ++x) {
+      for (int y = 0; y < place.height; ++y) {
+        if (drawn.Ink(x, y, ink)) columns[static_cast<std::size_t>(x)] = true;
+      }
+    }
+    const auto words = static_cast<std::size_t>(std::count(text.begin(), text.end(), L' '));
+    const std::vector<int> gaps = WordGaps(columns, words);
+    const int narrowest = gaps.empty() ? 0 : *std::min_element(gaps.begin(), gaps.end());
+    // The blank, scaled as the whole text is.
+    SIZE natural{};
+    SIZE blank{};
+    SelectObject(drawn.device, font);
+    GetTextExtentPoint32W(drawn.device, text.c_str(), static_cast<int>(text.size()), &natural);
+    GetTextExtentPoint32W(drawn.device, L" ", 1, &blank);
+    const double scaled = static_cast<double>(blank.cx) * place.width / natural.cx;
+    std::printf(
+        "%u dpi: %d of %zu letters out of shape, %td of %zu pairs uneven, narrowest word "
+        "gap %d px (the blank scaled %.1f px)\n",
+        dpi, missing, text.size() - words, uneven, apart.size(), narrowest, scaled);
+    EXPECT_EQ(missing, 0) << "letters at" << outOfShape;
+    EXPECT_EQ(uneven, 0);
+    EXPECT_GE(narrowest, static_cast<int>(std::floor(scaled)) - 1);
+  }
+}
+
 TEST_F(MainWindowTest, TabFollowsTheDescribedOrder) {
   std::vector<const ControlDescription*> inOrder;
   for (const ControlDescription& control : MainWindow().controls) {
@@ -574,6 +753,46 @@ TEST_F(MainWindowTest, AnOverflowShowsTheFaultBoxWithTheStopIcon) {
   // The program goes on: the window is there, its texts kept.
   EXPECT_TRUE(IsWindow(Form().window()));
   EXPECT_EQ(Text("Edit2"), L"1E5000");
+}
+
+// The awkward texts of the table the Qt window, the page and pramik-plot run: each typed whole
+// into a and b, then Kreslení pressed. A text with a NUL cannot be typed here: an edit control's
+// text ends at its first NUL, whether set, pasted or typed.
+TEST_F(MainWindowTest, AwkwardTextsGiveTheSharedOutcome) {
+  const std::vector<testing::AwkwardText> table = testing::AwkwardTexts();
+  ASSERT_FALSE(table.empty());
+  for (const testing::AwkwardText& row : table) {
+    SCOPED_TRACE(row.name);
+    if (row.a.find(L'\0') != std::wstring::npos || row.b.find(L'\0') != std::wstring::npos)
+      continue;
+    SetText("Edit1", row.a.c_str());
+    SetText("Edit2", row.b.c_str());
+    ASSERT_EQ(Text("Edit1"), row.a) << "the field holds the text whole";
+    ASSERT_EQ(Text("Edit2"), row.b) << "the field holds the text whole";
+    if (row.outcome == "drawn") {
+      Click("Button1");
+      EXPECT_TRUE(Form().Picture().HasBitmap());
+      continue;
+    }
+    SeenBox box;
+    {
+      BoxAnswer answer(L"OK");
+      Click("Button1");
+      box = answer.Seen();
+    }
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, row.message);
+    // The fault box carries the stop sign, the information box no icon.
+    EXPECT_EQ(box.icon,
+              row.outcome == "fault" ? LoadIconW(nullptr, MAKEINTRESOURCEW(32513)) : nullptr);
+    // A wrong text stays as typed, with the focus in its field.
+    EXPECT_EQ(Text("Edit1"), row.a);
+    EXPECT_EQ(Text("Edit2"), row.b);
+    if (row.outcome == "invalid") {
+      const std::string field = row.message.ends_with(L" a") ? "Edit1" : "Edit2";
+      EXPECT_EQ(FocusNameOnceSettled(field), field);
+    }
+  }
 }
 
 TEST_F(MainWindowTest, NoveZadaniLocksTheLimitsAndTheNextLineJoinsTheFirst) {
