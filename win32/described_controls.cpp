@@ -287,6 +287,15 @@ void DescribedControls::AlignBaselines() {
   }
 }
 
+PixelRatio DescribedControls::FollowDpiChange(HWND window, WPARAM wParam, LPARAM lParam) {
+  const PixelRatio ratio = RatioForDpi(LOWORD(wParam));
+  const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+  SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+               suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  LayOut(ratio);
+  return ratio;
+}
+
 void DescribedControls::LayOut(const PixelRatio& ratio) {
   ratio_ = ratio;
   condensed_.clear();

@@ -35,6 +35,10 @@ class DescribedControls {
             PictureControl* picture);
   // Places every control and gives it its font again at another ratio.
   void LayOut(const PixelRatio& ratio);
+  // WM_DPICHANGED of the window the controls stand in: the window takes the place and size the
+  // system suggests for the monitor it moved to, and the controls are laid out at its ratio,
+  // which is returned.
+  PixelRatio FollowDpiChange(HWND window, WPARAM wParam, LPARAM lParam);
 
   // Fits each text box's lines to the box, which has no scroll bars: the face made smaller a
   // pixel at a time while the lines are taller than the box, then narrowed, as a caption's is,

@@ -107,15 +107,9 @@ LRESULT TForm2::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_DPICHANGED: {
-      ratio_ = RatioForDpi(LOWORD(wParam));
-      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-      controls_.LayOut(ratio_);
+    case WM_DPICHANGED:
+      ratio_ = controls_.FollowDpiChange(window_, wParam, lParam);
       return 0;
-    }
     case WM_NCDESTROY:
       window_ = nullptr;
       break;
